@@ -1,0 +1,139 @@
+#pragma once
+
+// The read and write exchanges with the iGate, written against small seams so
+// that the window wires in the real serial port, timers and message boxes and
+// the tests wire in fakes with a recorded timeline.
+
+#include "protocol/ConfigRecord.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace igate {
+
+// What the exchanges need of the serial port.
+class SerialLink
+{
+public:
+    virtual ~SerialLink() = default;
+    // Name of the device the next open uses, as typed by the user.
+    virtual void setDevice(const std::string &name) = 0;
+    // Opens 9600 8N1 with RTS and DTR on; does nothing when already open.
+    // Returns false when the device cannot be opened (the link stays closed).
+    virtual bool open() = 0;
+    // Drains output, discards input, drops RTS then DTR, closes. No-op when closed.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // One write of all bytes; waits until the driver took them. Nothing on a closed port.
+    virtual void send(std::string_view bytes) = 0;
+    // Every byte waiting now (possibly none); nullopt when the port is closed.
+    virtual std::optional<std::string> readWaiting() = 0;
+    // Never fail; nothing happens on a closed port.
+    virtual void setDtr(bool on) = 0;
+    virtual void setRts(bool on) = 0;
+};
+
+// What the exchanges need of the main window.
+class ExchangeWindow : public ConfigTarget
+{
+public:
+    virtual ConfigTexts configTexts() const = 0;
+    virtual std::string portName() const = 0;
+    virtual void setReadingIndicatorVisible(bool visible) = 0;
+    virtual void focusPortName() = 0;
+    // Both exchange buttons; disabled while a read is under way.
+    virtual void setExchangeButtonsEnabled(bool enabled) = 0;
+    // Wait cursor while the window is blocked in a protocol wait.
+    virtual void setBusy(bool busy) = 0;
+    // Modal message box; returns when the user has dismissed it. Timer ticks
+    // and received data are still handled while it is open.
+    virtual void showMessage(const std::string &text) = 0;
+};
+
+// A timer whose tick handler is called by the owner. enable() on an enabled
+// timer changes nothing (its next tick stays due); disable() drops a due tick.
+class ExchangeTimer
+{
+public:
+    virtual ~ExchangeTimer() = default;
+    virtual void enable() = 0;
+    virtual void disable() = 0;
+    virtual bool isEnabled() const = 0;
+};
+
+// Blocking wait: nothing else is handled while it runs.
+class Delay
+{
+public:
+    virtual ~Delay() = default;
+    virtual void wait(int milliseconds) = 0;
+};
+
+// Everything received from the device since the current exchange started.
+// Raw bytes: no line-ending or character-set rewriting. Zero bytes are never
+// stored.
+class ReceiveBuffer
+{
+public:
+    void clear() { bytes_.clear(); }
+    // Appends the bytes of one read, leaving out zero bytes.
+    void append(std::string_view bytes);
+    const std::string &text() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+namespace timing {
+inline constexpr int kWriteLineHoldMs = 200;
+inline constexpr int kReadLineHoldMs = 300;
+inline constexpr int kWriteSettleMs = 1000; // before and after the write frame
+inline constexpr int kPollIntervalMs = 500;
+inline constexpr int kParseDelayMs = 1000;
+inline constexpr int kMaxPrintRequests = 25;
+} // namespace timing
+
+namespace messages {
+inline constexpr const char *kSerialPortError = "Serial Port Error!";
+inline constexpr const char *kConfigUploaded = "Config uploaded!";
+inline constexpr const char *kNoReply = "Serial data error. Please try again...";
+inline constexpr const char *kReplyVanished = "Serial data error. Please try again.";
+inline constexpr const char *kBadData = "Bad data! Load new settings.";
+} // namespace messages
+
+// The two exchanges. The owner calls each method from the matching event:
+// the two button clicks, the two timer ticks and the port's data arrival.
+// pollTimer ticks every kPollIntervalMs, parseTimer after kParseDelayMs.
+// No method lets an exception escape.
+class ConfigExchanges
+{
+public:
+    ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
+                    ExchangeTimer &parseTimer, Delay &delay);
+
+    void writeConfig(); // "Write Config" clicked
+    void startRead();   // "Read Config" clicked
+    void pollTick();    // pollTimer fired
+    void parseTick();   // parseTimer fired
+    void receive();     // bytes are waiting on the port
+
+    int readAttempts() const { return readAttempts_; }
+    bool isReading() const { return reading_; }
+    const ReceiveBuffer &buffer() const { return buffer_; }
+
+private:
+    void linePulse(int holdMs);
+    void endRead();
+
+    SerialLink &link_;
+    ExchangeWindow &window_;
+    ExchangeTimer &pollTimer_;
+    ExchangeTimer &parseTimer_;
+    Delay &delay_;
+    ReceiveBuffer buffer_;
+    int readAttempts_ = 0;
+    bool reading_ = false;
+};
+
+} // namespace igate

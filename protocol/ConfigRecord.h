@@ -1,0 +1,125 @@
+#pragma once
+
+// The iGate's configuration record and the three messages around it.
+//
+// The device keeps eight settings and exchanges them as one fixed-width text
+// record of 187 bytes. Everything here works on bytes (std::string holding
+// UTF-8) and uses nothing but the standard library, so it can be tested and
+// fuzzed on its own.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace igate {
+
+inline constexpr std::size_t kFieldCount = 8;
+inline constexpr std::size_t kConfigRecordSize = 187;
+
+// Index of each setting in record order (0-based; the device documentation
+// counts them 1 to 8).
+enum ConfigField : std::size_t {
+    WifiSsid = 0,
+    WifiPassword = 1,
+    AprsServer = 2,
+    AprsLogin = 3,
+    AprsPasscode = 4,
+    AprsFilter = 5,
+    AprsServerPort = 6,
+    MaxPacketsPerMinute = 7,
+};
+
+enum class FieldFill { SpacesRight, ZerosLeft };
+
+struct FieldLayout
+{
+    std::size_t offset;
+    std::size_t width;
+    FieldFill fill;
+    bool upperCase;          // a-z become A-Z when written
+    const char *displayName; // as the window labels it, for messages
+};
+
+// The one table of the record layout; encode and decode both use it.
+extern const std::array<FieldLayout, kFieldCount> kConfigLayout;
+
+// The eight setting texts in record order.
+using ConfigTexts = std::array<std::string, kFieldCount>;
+
+// Splits text at every occurrence of separator. limit > 0 caps the number of
+// pieces (the last one takes the rest); 0 means no cap; below 0 gives nothing.
+// The scan ends at the first zero byte of text. A separator at the start gives
+// an empty first piece, adjacent separators an empty piece between them, and a
+// separator at the end adds no empty last piece.
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator,
+                                   int limit = 0);
+
+// Builds the 187-byte record from the eight texts. A text longer than its
+// field (only possible with multi-byte UTF-8) is cut at the last whole
+// character that fits, so the record always keeps its layout; callers that
+// must not lose data check FindOverflowingField first.
+std::string EncodeConfigRecord(const ConfigTexts &texts);
+
+struct FieldOverflow
+{
+    std::size_t field; // ConfigField index
+    std::size_t bytes; // UTF-8 byte length of the text
+    std::size_t width; // bytes the field holds
+};
+
+// The first field (in record order) whose text has more bytes than its width.
+std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &texts);
+
+// "Wifi SSID is too long for the device: 60 bytes, at most 30."
+std::string DescribeOverflow(const FieldOverflow &overflow);
+
+// "^WRITECONFIGS^[" + record + "]^WRITECONFIGS^" + LF, 218 bytes.
+std::string BuildWriteFrame(const ConfigTexts &texts);
+
+// "^PRINTCONFIGS^" + LF, 15 bytes.
+std::string_view PrintRequest();
+
+inline constexpr std::string_view kReplyStart = "^CONFIGS^[";
+inline constexpr std::string_view kReplyEnd = "]^";
+
+// True once the receive buffer holds a reply start marker with anything after it.
+bool HasConfigReply(std::string_view buffer);
+
+enum class ReplyStatus { NoReply, BadData, Payload };
+
+struct ReplyExtraction
+{
+    ReplyStatus status = ReplyStatus::NoReply;
+    std::string payload; // set when status == Payload; may be empty
+};
+
+// Cuts the record payload of the first reply out of the receive buffer.
+ReplyExtraction ExtractConfigReply(std::string_view buffer);
+
+// Where decoding puts the eight texts (the window fields, or a test double).
+class ConfigTarget
+{
+public:
+    virtual ~ConfigTarget() = default;
+    virtual void setConfigText(std::size_t field, const std::string &text) = 0;
+};
+
+enum class DecodeStatus { Ok, BadData };
+
+// Sets the target fields from a payload in the order 1, 2, 3, 7, 4, 5, 6, 8
+// (record numbering). Fields 1-7 are the trimmed bytes at their place (fewer
+// or none when the payload is short). Field 8 must be an integer; when it is
+// not, BadData is returned after fields 1-7 were set and field 8 is untouched.
+DecodeStatus DecodeConfigRecord(std::string_view payload, ConfigTarget &target);
+
+// The device's integer notation: leading spaces/tabs, optional sign, optional
+// base prefix ($ x X hex, % binary, & octal), one or more digits, nothing after.
+std::optional<long long> ParseDeviceInteger(std::string_view text);
+
+// Removes every leading and trailing byte <= 32.
+std::string_view TrimControlAndSpace(std::string_view text);
+
+} // namespace igate

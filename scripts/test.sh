@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test, headless.
+#   scripts/test.sh              the normal build in build/
+#   scripts/test.sh --sanitize   the same suite under ASan + UBSan in build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+igate_install_missing "${IGATE_BUILD_PACKAGES[@]}"
+
+builddir=build
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+    builddir=build-sanitize
+    cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DIGATE_SANITIZE=ON)
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+fi
+
+cmake -S . -B "$builddir" -G Ninja "${cmake_args[@]}"
+cmake --build "$builddir" --parallel
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$builddir" --output-on-failure --parallel 2
