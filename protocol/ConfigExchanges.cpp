@@ -13,14 +13,15 @@ void ReceiveBuffer::append(std::string_view bytes)
                  [](char c) { return c != '\0'; });
 }
 
-ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window,
-                                 ExchangeTimer &pollTimer, ExchangeTimer &parseTimer, Delay &delay)
+ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
+                                 ExchangeTimer &parseTimer, Delay &delay)
     : link_(link)
     , window_(window)
     , pollTimer_(pollTimer)
     , parseTimer_(parseTimer)
     , delay_(delay)
-{}
+{
+}
 
 void ConfigExchanges::linePulse(int holdMs)
 {

@@ -1,3 +1,629 @@
+// The read and write exchanges driven through fakes: a scripted device behind
+// a fake serial link, fake timers and a fake clock. Every port operation, wait
+// and message goes into one timeline, stamped with the fake time, so the tests
+// compare whole exchanges against what the device must see.
+
+#include "protocol/ConfigExchanges.h"
+
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Builds) {}
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace igate;
+using namespace std::string_literals;
+
+namespace {
+
+std::string pad(const std::string &text, std::size_t width)
+{
+    return text + std::string(width - text.size(), ' ');
+}
+
+// The window's defaults as the device receives them, built by hand.
+const std::string kDefaultRecord = pad("MyWIFI", 30) + pad("978675645342", 50)
+                                   + pad("brazil.aprs2.net", 30) + "PY0XYZ-10 " + pad("60718", 10)
+                                   + pad("t/poim/PY0XYZ-10/80", 50) + "14580" + "20";
+
+const std::string kDefaultFrame = "^WRITECONFIGS^[" + kDefaultRecord + "]^WRITECONFIGS^\n";
+
+// A record the device could hold, different from the defaults.
+const std::string kDeviceRecord = pad("HamShack", 30) + pad("correct-horse", 50)
+                                  + pad("rotate.aprs2.net", 30) + pad("N0CALL-10", 10)
+                                  + pad("13023", 10) + pad("m/50", 50) + "10152" + "07";
+
+const std::string kDeviceReply = "^CONFIGS^[" + kDeviceRecord + "]^";
+
+const std::string kPrintRequest = "^PRINTCONFIGS^\n";
+
+// One shared clock and timeline for all fakes of a test.
+struct Timeline
+{
+    int now = 0;
+    std::vector<std::string> events;
+
+    void record(const std::string &event) { events.push_back(std::to_string(now) + " " + event); }
+};
+
+class FakeDelay : public Delay
+{
+public:
+    explicit FakeDelay(Timeline &timeline)
+        : timeline_(timeline)
+    {
+    }
+    void wait(int milliseconds) override
+    {
+        timeline_.record("wait " + std::to_string(milliseconds));
+        timeline_.now += milliseconds;
+    }
+
+private:
+    Timeline &timeline_;
+};
+
+class FakeTimer : public ExchangeTimer
+{
+public:
+    FakeTimer(Timeline &timeline, int interval)
+        : timeline_(timeline)
+        , interval_(interval)
+    {
+    }
+    void enable() override
+    {
+        if (enabled_)
+            return; // an enabled timer keeps its due time
+        enabled_ = true;
+        dueAt_ = timeline_.now + interval_;
+    }
+    void disable() override { enabled_ = false; }
+    bool isEnabled() const override { return enabled_; }
+    int dueAt() const { return dueAt_; }
+
+private:
+    Timeline &timeline_;
+    int interval_;
+    bool enabled_ = false;
+    int dueAt_ = 0;
+};
+
+// A device on a serial line. Whatever it answers becomes readable at once;
+// the scheduler below delivers it before the next timer tick.
+class FakeLink : public SerialLink
+{
+public:
+    explicit FakeLink(Timeline &timeline)
+        : timeline_(timeline)
+    {
+    }
+
+    // What the device prints right after the port opens.
+    std::string bootOutput;
+    // The device's answer to each message it receives.
+    std::function<std::string(const std::string &)> answer = [](const std::string &) {
+        return std::string();
+    };
+    bool openFails = false;
+    int requestsSeen = 0;
+    std::string pending;
+
+    void setDevice(const std::string &name) override { timeline_.record("device " + name); }
+    bool open() override
+    {
+        if (openFails) {
+            timeline_.record("open failed");
+            return false;
+        }
+        if (open_)
+            return true;
+        timeline_.record("open");
+        open_ = true;
+        pending += bootOutput;
+        return true;
+    }
+    void close() override
+    {
+        if (!open_)
+            return;
+        timeline_.record("close");
+        open_ = false;
+        pending.clear();
+    }
+    bool isOpen() const override { return open_; }
+    void send(std::string_view bytes) override
+    {
+        if (!open_)
+            return;
+        const std::string message(bytes);
+        timeline_.record(message == kPrintRequest ? "send print-request" : "send " + message);
+        if (message == kPrintRequest)
+            ++requestsSeen;
+        pending += answer(message);
+    }
+    std::optional<std::string> readWaiting() override
+    {
+        if (!open_)
+            return std::nullopt;
+        return std::exchange(pending, std::string());
+    }
+    void setDtr(bool on) override
+    {
+        if (open_)
+            timeline_.record(on ? "dtr on" : "dtr off");
+    }
+    void setRts(bool on) override
+    {
+        if (open_)
+            timeline_.record(on ? "rts on" : "rts off");
+    }
+
+private:
+    Timeline &timeline_;
+    bool open_ = false;
+};
+
+class FakeWindow : public ExchangeWindow
+{
+public:
+    FakeWindow(Timeline &timeline, const FakeLink &link)
+        : timeline_(timeline)
+        , link_(link)
+    {
+    }
+
+    ConfigTexts fields{"MyWIFI",
+                       "978675645342",
+                       "brazil.aprs2.net",
+                       "PY0XYZ-10",
+                       "60718",
+                       "t/poim/PY0XYZ-10/80",
+                       "14580",
+                       "20"};
+    std::string port = "COM1";
+    bool indicatorVisible = false;
+    bool buttonsEnabled = true;
+    bool busy = false;
+    bool portNameFocused = false;
+    std::vector<std::string> messages;
+    // State of the exchange when each message box was shown.
+    struct Shown
+    {
+        bool portOpen;
+        bool indicatorVisible;
+        bool busy;
+    };
+    std::vector<Shown> shown;
+    std::function<void()> whileMessageShown;
+
+    void setConfigText(std::size_t field, const std::string &text) override
+    {
+        timeline_.record("field " + std::to_string(field + 1) + " = " + text);
+        fields.at(field) = text;
+    }
+    ConfigTexts configTexts() const override { return fields; }
+    std::string portName() const override { return port; }
+    void setReadingIndicatorVisible(bool visible) override
+    {
+        timeline_.record(visible ? "indicator shown" : "indicator hidden");
+        indicatorVisible = visible;
+    }
+    void focusPortName() override
+    {
+        timeline_.record("focus port name");
+        portNameFocused = true;
+    }
+    void setExchangeButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
+    void setBusy(bool on) override { busy = on; }
+    void showMessage(const std::string &text) override
+    {
+        timeline_.record("message " + text);
+        messages.push_back(text);
+        shown.push_back({link_.isOpen(), indicatorVisible, busy});
+        if (whileMessageShown)
+            whileMessageShown();
+    }
+
+private:
+    Timeline &timeline_;
+    const FakeLink &link_;
+};
+
+// Runs the event loop of the window: received bytes are handled as soon as
+// nothing blocks, timers fire at their due time.
+class ExchangeFixture : public ::testing::Test
+{
+protected:
+    Timeline timeline;
+    FakeLink link{timeline};
+    FakeWindow window{timeline, link};
+    FakeTimer pollTimer{timeline, timing::kPollIntervalMs};
+    FakeTimer parseTimer{timeline, timing::kParseDelayMs};
+    FakeDelay delay{timeline};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, delay};
+    // Called before each tick; lets a test interfere at a given moment.
+    std::function<void(int tickIndex)> beforeTick;
+
+    void deliverPending()
+    {
+        if (link.isOpen() && !link.pending.empty())
+            exchanges.receive();
+    }
+
+    // Runs ticks until no timer is enabled; returns the number of ticks.
+    int runUntilIdle(int maxTicks = 200)
+    {
+        int ticks = 0;
+        deliverPending();
+        while ((pollTimer.isEnabled() || parseTimer.isEnabled()) && ticks < maxTicks) {
+            if (beforeTick)
+                beforeTick(ticks);
+            const bool poll
+                = pollTimer.isEnabled()
+                  && (!parseTimer.isEnabled() || pollTimer.dueAt() <= parseTimer.dueAt());
+            FakeTimer &timer = poll ? pollTimer : parseTimer;
+            if (!timer.isEnabled())
+                continue;
+            timeline.now = std::max(timeline.now, timer.dueAt());
+            timeline.record(poll ? "poll tick" : "parse tick");
+            if (poll)
+                exchanges.pollTick();
+            else
+                exchanges.parseTick();
+            deliverPending();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    std::vector<std::string> eventsMatching(const std::string &prefix) const
+    {
+        std::vector<std::string> out;
+        for (const auto &event : timeline.events)
+            if (event.find(prefix) != std::string::npos)
+                out.push_back(event);
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- write
+
+TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimeline)
+{
+    window.port = "com3";
+    exchanges.writeConfig();
+
+    const std::vector<std::string> expected = {
+        "0 device com3",
+        "0 open",
+        "0 dtr on",
+        "0 rts on",
+        "0 wait 200",
+        "200 dtr off",
+        "200 rts off",
+        "200 wait 1000",
+        "1200 send " + kDefaultFrame,
+        "1200 wait 1000",
+        "2200 message Config uploaded!",
+        "2200 close",
+    };
+    EXPECT_EQ(timeline.events, expected);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_TRUE(window.shown[0].portOpen) << "the port closes only after the box is dismissed";
+    EXPECT_FALSE(window.shown[0].busy);
+    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(ExchangeFixture, WriteSendsFieldsAsTheyStand)
+{
+    // Leading spaces stay, the login is upper-cased, a one-digit maximum is zero-filled.
+    window.fields = {" lead", "pw", "host", "ab-1", "1", "f", "1", "5"};
+    exchanges.writeConfig();
+
+    const std::string record = pad(" lead", 30) + pad("pw", 50) + pad("host", 30) + pad("AB-1", 10)
+                               + pad("1", 10) + pad("f", 50) + pad("1", 5) + "05";
+    const auto sends = eventsMatching(" send ");
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0], "1200 send ^WRITECONFIGS^[" + record + "]^WRITECONFIGS^\n");
+}
+
+TEST_F(ExchangeFixture, WriteWithUnopenablePortOnlyReportsIt)
+{
+    link.openFails = true;
+    exchanges.writeConfig();
+
+    const std::vector<std::string> expected
+        = {"0 device COM1", "0 open failed", "0 message Serial Port Error!"};
+    EXPECT_EQ(timeline.events, expected);
+    EXPECT_FALSE(window.busy);
+    EXPECT_TRUE(window.buttonsEnabled);
+}
+
+TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)
+{
+    // 30 characters fit the box but take 60 bytes: the record would lose its layout.
+    std::string ssid;
+    for (int i = 0; i < 30; ++i)
+        ssid += "\xc3\xa9"; // é
+    window.fields[WifiSsid] = ssid;
+    exchanges.writeConfig();
+
+    const std::vector<std::string> expected
+        = {"0 message Wifi SSID is too long for the device: 60 bytes, at most 30."};
+    EXPECT_EQ(timeline.events, expected);
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(ExchangeFixture, BytesArrivingDuringTheSuccessBoxAreKept)
+{
+    link.answer = [](const std::string &) {
+        return "stored\r\n"s;
+    };
+    window.whileMessageShown = [this] {
+        deliverPending();
+    };
+    exchanges.writeConfig();
+    EXPECT_EQ(exchanges.buffer().text(), "stored\r\n");
+}
+
+// ---------------------------------------------------------------- receive
+
+TEST(ReceiveBufferTest, DropsOnlyZeroBytes)
+{
+    struct Case
+    {
+        std::vector<std::string> reads;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"abc"}, "abc"},
+        {{"ab\0cd"s}, "abcd"},
+        {{"\0\0\0"s}, ""},
+        {{"\0boot\0"s, "^CONFIGS^[", "x\0y"s}, "boot^CONFIGS^[xy"},
+        {{"\xff\xfe\x80", "\r\n"}, "\xff\xfe\x80\r\n"}, // raw bytes, no rewriting
+        {{"", ""}, ""},
+    };
+    for (const auto &c : cases) {
+        ReceiveBuffer buffer;
+        for (const auto &read : c.reads)
+            buffer.append(read);
+        EXPECT_EQ(buffer.text(), c.expected);
+    }
+}
+
+TEST_F(ExchangeFixture, ReceiveOnAClosedPortAppendsNothing)
+{
+    exchanges.receive();
+    EXPECT_EQ(exchanges.buffer().text(), "");
+}
+
+// ---------------------------------------------------------------- read
+
+TEST_F(ExchangeFixture, ReadStartsWithTheLinePulseAndPollsHalfASecondLater)
+{
+    link.answer = [](const std::string &m) {
+        return m == kPrintRequest ? kDeviceReply : "";
+    };
+    exchanges.startRead();
+    EXPECT_FALSE(window.buttonsEnabled);
+    EXPECT_TRUE(window.indicatorVisible);
+    runUntilIdle();
+
+    const std::vector<std::string> expected = {
+        "0 indicator shown",
+        "0 device COM1",
+        "0 open",
+        "0 dtr on",
+        "0 rts on",
+        "0 wait 300",
+        "300 dtr off",
+        "300 rts off",
+        "800 poll tick",
+        "800 send print-request",
+        "1300 poll tick",
+        "2300 parse tick",
+        "2300 field 1 = HamShack",
+        "2300 field 2 = correct-horse",
+        "2300 field 3 = rotate.aprs2.net",
+        "2300 field 7 = 10152",
+        "2300 field 4 = N0CALL-10",
+        "2300 field 5 = 13023",
+        "2300 field 6 = m/50",
+        "2300 field 8 = 7",
+        "2300 close",
+        "2300 indicator hidden",
+    };
+    EXPECT_EQ(timeline.events, expected);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.busy);
+}
+
+TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
+{
+    exchanges.startRead();
+    runUntilIdle();
+
+    const auto requests = eventsMatching("send print-request");
+    ASSERT_EQ(requests.size(), 25u);
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i], std::to_string(800 + 500 * i) + " send print-request");
+    EXPECT_EQ(timeline.events.back(), "13300 message Serial data error. Please try again...");
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_FALSE(window.shown[0].portOpen) << "closed before the box";
+    EXPECT_FALSE(window.shown[0].indicatorVisible) << "hidden before the box";
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_EQ(exchanges.readAttempts(), 25);
+}
+
+TEST_F(ExchangeFixture, ReplyPrintedBeforeTheFirstTickNeedsNoRequest)
+{
+    link.bootOutput = "boot\r\n"s + kDeviceReply;
+    exchanges.startRead();
+    runUntilIdle();
+
+    EXPECT_EQ(link.requestsSeen, 0);
+    EXPECT_EQ(window.fields[WifiSsid], "HamShack");
+    EXPECT_EQ(eventsMatching("parse tick"), std::vector<std::string>{"1800 parse tick"});
+}
+
+TEST_F(ExchangeFixture, ReplyFoundAfterNoiseWithZeroBytes)
+{
+    int requests = 0;
+    link.bootOutput = "\0\xff garbage \0"s;
+    link.answer = [&requests](const std::string &) {
+        return ++requests < 4 ? "ets Jun  8 2016\0 rst:0x1\r\n"s : "cfg\r\n" + kDeviceReply;
+    };
+    exchanges.startRead();
+    runUntilIdle();
+
+    EXPECT_EQ(link.requestsSeen, 4);
+    EXPECT_EQ(window.fields, (ConfigTexts{"HamShack", "correct-horse", "rotate.aprs2.net",
+                                          "N0CALL-10", "13023", "m/50", "10152", "7"}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// Every way a read can end: the message, and the state when it is shown.
+struct ReadEnding
+{
+    const char *name;
+    std::string reply;          // what the device answers a print request with
+    std::string message;        // "" for none
+    bool portOpenDuringMessage; // the box of the parse step comes before the close
+    ConfigTexts fieldsAfter;
+};
+
+void PrintTo(const ReadEnding &ending, std::ostream *os)
+{
+    *os << ending.name;
+}
+
+class ReadEndingTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<ReadEnding>
+{
+};
+
+const ConfigTexts kDefaults{"MyWIFI",
+                            "978675645342",
+                            "brazil.aprs2.net",
+                            "PY0XYZ-10",
+                            "60718",
+                            "t/poim/PY0XYZ-10/80",
+                            "14580",
+                            "20"};
+
+const std::vector<ReadEnding> kReadEndings = {
+    {"complete",
+     kDeviceReply,
+     "",
+     false,
+     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "7"}},
+    {"partial",
+     "^CONFIGS^[" + kDeviceRecord.substr(0, 90),
+     "Bad data! Load new settings.",
+     true,
+     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"}},
+    {"adjacentMarkers", "^CONFIGS^[^CONFIGS^[" + kDeviceRecord + "]^",
+     "Bad data! Load new settings.", true, kDefaults},
+    {"maximumNotANumber",
+     "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "AB]^",
+     "Bad data! Load new settings.",
+     true,
+     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152",
+      "20"}},
+    {"negativeMaximumKept",
+     "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "-5]^",
+     "",
+     false,
+     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152",
+      "-5"}},
+};
+
+TEST_P(ReadEndingTest, EndsWithItsMessageAndClosesThePort)
+{
+    const ReadEnding &ending = GetParam();
+    link.answer = [&ending](const std::string &) {
+        return ending.reply;
+    };
+    exchanges.startRead();
+    runUntilIdle();
+
+    if (ending.message.empty()) {
+        EXPECT_TRUE(window.messages.empty());
+    } else {
+        ASSERT_EQ(window.messages, std::vector<std::string>{ending.message});
+        EXPECT_EQ(window.shown[0].portOpen, ending.portOpenDuringMessage);
+        EXPECT_TRUE(window.shown[0].indicatorVisible);
+    }
+    EXPECT_EQ(window.fields, ending.fieldsAfter);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(window.indicatorVisible);
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(exchanges.isReading());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEndings, ReadEndingTest, ::testing::ValuesIn(kReadEndings),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeFixture, ReadWithUnopenablePortReportsThenFocusesThenHidesIndicator)
+{
+    link.openFails = true;
+    window.port = "/dev/ttyS";
+    exchanges.startRead();
+
+    const std::vector<std::string> expected = {
+        "0 indicator shown", "0 device /dev/ttyS", "0 open failed", "0 message Serial Port Error!",
+        "0 focus port name", "0 indicator hidden",
+    };
+    EXPECT_EQ(timeline.events, expected);
+    EXPECT_FALSE(pollTimer.isEnabled());
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(exchanges.isReading());
+}
+
+TEST_F(ExchangeFixture, ReplyGoneAtTheParseTickReportsItAfterwardsCloses)
+{
+    link.answer = [](const std::string &m) {
+        return m == kPrintRequest ? kDeviceReply : "";
+    };
+    exchanges.startRead();
+    // Once the poll tick has seen the reply, another exchange clears the buffer
+    // (a write, which also closes the port) before the parse tick.
+    beforeTick = [this](int tick) {
+        if (tick == 2)
+            exchanges.writeConfig();
+    };
+    window.fields[WifiSsid] = "Mine";
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages, (std::vector<std::string>{"Config uploaded!",
+                                                         "Serial data error. Please try again."}));
+    EXPECT_EQ(window.fields[WifiSsid], "Mine");
+    EXPECT_FALSE(window.indicatorVisible);
+    EXPECT_TRUE(window.buttonsEnabled);
+}
+
+TEST_F(ExchangeFixture, NewReadRestartsTheCountOnTheOpenPort)
+{
+    exchanges.startRead();
+    for (int i = 0; i < 3; ++i) {
+        timeline.now = pollTimer.dueAt();
+        exchanges.pollTick();
+    }
+    ASSERT_EQ(exchanges.readAttempts(), 3);
+    const int dueBefore = pollTimer.dueAt();
+
+    exchanges.startRead();
+    EXPECT_EQ(exchanges.readAttempts(), 0);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(eventsMatching(" open").size(), 1u) << "the open port is reused";
+    EXPECT_EQ(eventsMatching("dtr on").size(), 2u) << "the line sequence runs again";
+    EXPECT_EQ(pollTimer.dueAt(), dueBefore) << "the poll timer keeps its rhythm";
+}
+
+} // namespace
