@@ -244,10 +244,26 @@ TEST_F(SerialLineOnPty, ReopensAfterAHangUpClosedIt)
     ASSERT_TRUE(next.isValid()) << next.error();
     line.setDevice(next.slavePath());
     ASSERT_TRUE(line.open());
-    ProcessEventsFor(50); // a stale close from the lost line must spare this one
-    EXPECT_TRUE(line.isOpen());
     line.send("again");
     EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
+}
+
+// The failure is noticed inside send(), but the exchange closes and opens
+// another device before the event loop runs: the close pending for the lost
+// line must not hit the new one.
+TEST_F(SerialLineOnPty, PendingCloseOfALostLineSparesTheNextOpen)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    line.send(FrameLikeBytes());
+    line.close();
+
+    Pty next;
+    ASSERT_TRUE(next.isValid()) << next.error();
+    line.setDevice(next.slavePath());
+    ASSERT_TRUE(line.open());
+    ProcessEventsFor(50);
+    EXPECT_TRUE(line.isOpen());
 }
 
 // Bytes that come in while send() waits for the driver are announced from
