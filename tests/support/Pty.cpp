@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace igate::test {
 
@@ -22,28 +23,69 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-} // namespace
+// Serial-port libraries lock a device by a file named after it
+// (/var/lock/LCK..pts_3). A process that has not yet closed a port whose pty
+// is gone still holds the lock of that number, which the kernel may already
+// have handed to a new pty; such a pty could not be opened.
+bool HasStaleLock(const std::string &slavePath)
+{
+    std::string name = slavePath.rfind("/dev/", 0) == 0 ? slavePath.substr(5) : slavePath;
+    for (char &c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    for (const char *folder : {"/var/lock/", "/run/lock/", "/tmp/"}) {
+        if (::access((folder + ("LCK.." + name)).c_str(), F_OK) == 0)
+            return true;
+    }
+    return false;
+}
 
-Pty::Pty()
+int OpenMaster(std::string &slavePath, std::string &error)
 {
     const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (fd < 0) {
-        error_ = std::string("posix_openpt: ") + std::strerror(errno);
-        return;
+        error = std::string("posix_openpt: ") + std::strerror(errno);
+        return -1;
     }
     termios raw{};
     const char *name = nullptr;
     if (::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || (name = ::ptsname(fd)) == nullptr
         || ::tcgetattr(fd, &raw) != 0) {
-        error_ = std::string("pty setup: ") + std::strerror(errno);
+        error = std::string("pty setup: ") + std::strerror(errno);
         ::close(fd);
-        return;
+        return -1;
     }
     ::cfmakeraw(&raw);
     ::tcsetattr(fd, TCSANOW, &raw);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    slavePath_ = name;
-    master_ = fd;
+    slavePath = name;
+    return fd;
+}
+
+} // namespace
+
+Pty::Pty()
+{
+    // Ptys with a leftover lock are kept open while looking further, so the
+    // kernel does not hand out the same number again.
+    std::vector<int> skipped;
+    for (int attempt = 0; attempt < 16 && master_ < 0; ++attempt) {
+        const int fd = OpenMaster(slavePath_, error_);
+        if (fd < 0)
+            break;
+        if (HasStaleLock(slavePath_))
+            skipped.push_back(fd);
+        else
+            master_ = fd;
+    }
+    for (const int fd : skipped)
+        ::close(fd);
+    if (master_ < 0) {
+        slavePath_.clear();
+        if (error_.empty())
+            error_ = "every new pty had a leftover lock file";
+    }
 }
 
 Pty::~Pty()
