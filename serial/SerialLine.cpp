@@ -1,16 +1,191 @@
 #include "serial/SerialLine.h"
 
-// Placeholder: replaced by the real implementation.
+#include "serial/PortName.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <termios.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
+#endif
+
 namespace igate {
-SerialLine::SerialLine(QObject *parent) : QObject(parent) {}
-SerialLine::~SerialLine() = default;
-void SerialLine::setDevice(const std::string &name) { device_ = name; }
-bool SerialLine::open() { return false; }
-void SerialLine::close() {}
-bool SerialLine::isOpen() const { return false; }
-void SerialLine::send(std::string_view) {}
-std::optional<std::string> SerialLine::readWaiting() { return std::nullopt; }
-void SerialLine::setDtr(bool) {}
-void SerialLine::setRts(bool) {}
-void SerialLine::handleError(QSerialPort::SerialPortError) {}
+
+namespace {
+
+// The longest send waits for the driver to take the bytes; whatever is still
+// unsent then is dropped.
+constexpr int kSendTimeoutMs = 30000;
+
+} // namespace
+
+SerialLine::SerialLine(QObject *parent)
+    : QObject(parent)
+{
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLine::handleReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
+}
+
+SerialLine::~SerialLine()
+{
+    close();
+    port_.disconnect(this);
+}
+
+void SerialLine::setDevice(const std::string &name)
+{
+    device_ = name;
+}
+
+bool SerialLine::open()
+{
+    if (port_.isOpen())
+        return true;
+    const std::optional<std::string> path = SystemPortName(device_);
+    if (!path)
+        return false;
+    port_.setPortName(QString::fromStdString(*path));
+    // QSerialPort takes a lock file and TIOCEXCL, so a port held elsewhere fails here.
+    if (!port_.open(QIODevice::ReadWrite))
+        return false;
+    ++session_;
+    lineLost_ = false;
+    arrivalDeferred_ = false;
+    port_.setRequestToSend(true);
+    port_.setDataTerminalReady(true);
+    port_.clear();
+    // Settings the device refuses show up as errors that handleError ignores.
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    return true;
+}
+
+void SerialLine::close()
+{
+    if (!port_.isOpen() || closing_)
+        return;
+    closing_ = true;
+    if (!lineLost_)
+        drainOutput();
+    port_.clear(QSerialPort::Input);
+    setRts(false);
+    setDtr(false);
+    port_.close();
+    lineLost_ = false;
+    arrivalDeferred_ = false;
+    closing_ = false;
+}
+
+bool SerialLine::isOpen() const
+{
+    return port_.isOpen();
+}
+
+void SerialLine::send(std::string_view bytes)
+{
+    if (!port_.isOpen() || bytes.empty())
+        return;
+    sending_ = true;
+    port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    const QDeadlineTimer deadline(kSendTimeoutMs);
+    while (port_.isOpen() && !lineLost_ && port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    if (port_.isOpen() && port_.bytesToWrite() > 0)
+        port_.clear(QSerialPort::Output);
+    sending_ = false;
+    if (arrivalDeferred_) {
+        // Bytes that came in while we waited are announced from the event
+        // loop, never from inside the caller's send.
+        arrivalDeferred_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, session = session_] {
+                if (session == session_ && port_.isOpen() && port_.bytesAvailable() > 0)
+                    emit dataArrived();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+std::optional<std::string> SerialLine::readWaiting()
+{
+    if (!port_.isOpen())
+        return std::nullopt;
+    const QByteArray bytes = port_.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A pty or an adapter without modem lines answers these with
+// UnsupportedOperationError, which handleError ignores.
+void SerialLine::setDtr(bool on)
+{
+    if (port_.isOpen())
+        port_.setDataTerminalReady(on);
+}
+
+void SerialLine::setRts(bool on)
+{
+    if (port_.isOpen())
+        port_.setRequestToSend(on);
+}
+
+void SerialLine::handleReadyRead()
+{
+    if (sending_)
+        arrivalDeferred_ = true;
+    else
+        emit dataArrived();
+}
+
+// Once the device is gone QSerialPort repeats the read error on every pass of
+// the event loop until the port is closed. The close is queued rather than
+// done here: the error is raised from inside QSerialPort's own notifier and
+// its flush, where closing the port underneath it is not safe.
+void SerialLine::handleError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ReadError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::WriteError:
+        break;
+    default:
+        return;
+    }
+    if (lineLost_ || !port_.isOpen())
+        return;
+    lineLost_ = true;
+    QMetaObject::invokeMethod(
+        this, [this, session = session_] { dropLostLine(session); }, Qt::QueuedConnection);
+}
+
+void SerialLine::dropLostLine(quint64 session)
+{
+    if (session == session_)
+        close();
+}
+
+// QSerialPort::flush() only hands Qt's buffer to the driver; the driver's own
+// queue is waited for by the system call.
+void SerialLine::drainOutput()
+{
+    port_.flush();
+#if defined(Q_OS_UNIX)
+    const int fd = port_.handle();
+    if (fd < 0)
+        return;
+    while (::tcdrain(fd) == -1 && errno == EINTR) {
+    }
+#elif defined(Q_OS_WIN)
+    FlushFileBuffers(port_.handle());
+#endif
+}
+
 } // namespace igate

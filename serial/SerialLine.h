@@ -16,7 +16,9 @@ namespace igate {
 // A device that disappears while open (an unplugged USB adapter) closes the
 // port instead of letting the error repeat; the exchange under way then ends
 // through its normal paths.
-class SerialLine : public QObject, public SerialLink
+class SerialLine
+    : public QObject
+    , public SerialLink
 {
     Q_OBJECT
 
@@ -38,11 +40,18 @@ signals:
     void dataArrived();
 
 private:
+    void handleReadyRead();
     void handleError(QSerialPort::SerialPortError error);
+    void drainOutput();
+    void dropLostLine(quint64 session);
 
     QSerialPort port_;
     std::string device_ = "COM1";
     bool closing_ = false;
+    bool sending_ = false;         // inside send(): arrivals are signalled afterwards
+    bool arrivalDeferred_ = false; // bytes arrived while sending
+    bool lineLost_ = false;        // a read/write failure: the port is being closed
+    quint64 session_ = 0;          // counts opens, so a late close spares a newer one
 };
 
 } // namespace igate

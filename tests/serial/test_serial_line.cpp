@@ -1,0 +1,286 @@
+#include "serial/SerialLine.h"
+
+#include "tests/support/Pty.h"
+#include "tests/support/WaitFor.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using igate::SerialLine;
+using igate::test::ProcessEventsFor;
+using igate::test::Pty;
+using igate::test::WaitFor;
+
+constexpr int kWaitMs = 3000; // bound for anything that should happen at once
+
+// 218 bytes shaped like a write frame, with the bytes a cooked line would
+// rewrite or swallow (CR, LF, XON/XOFF, DEL, zero, high bytes) in the record.
+std::string FrameLikeBytes()
+{
+    std::string record;
+    for (int i = 0; record.size() < 187; ++i)
+        record.push_back(static_cast<char>((i * 37) & 0xff));
+    record.replace(0, 6, std::string("\r\n\x11\x13\x7f\0", 6));
+    return "^WRITECONFIGS^[" + record + "]^WRITECONFIGS^\n";
+}
+
+class SerialLineOnPty : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.isValid()) << pty.error();
+        line.setDevice(pty.slavePath());
+        QObject::connect(&line, &SerialLine::dataArrived, &line, [this] {
+            ++arrivals;
+            if (const auto bytes = line.readWaiting())
+                received += *bytes;
+        });
+    }
+
+    Pty pty;
+    SerialLine line; // declared after the pty: closed while the device is still there
+    std::string received;
+    int arrivals = 0;
+};
+
+TEST_F(SerialLineOnPty, OpensAndClosesByPathRepeatedly)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(line.open());
+        EXPECT_TRUE(line.isOpen());
+        EXPECT_TRUE(line.readWaiting().has_value());
+        line.close();
+        EXPECT_FALSE(line.isOpen());
+        EXPECT_FALSE(line.readWaiting().has_value());
+    }
+}
+
+TEST_F(SerialLineOnPty, SentFrameArrivesByteForByte)
+{
+    ASSERT_TRUE(line.open());
+    const std::string frame = FrameLikeBytes();
+    ASSERT_EQ(frame.size(), 218u);
+    line.send(frame);
+    EXPECT_EQ(pty.readAtLeast(frame.size(), kWaitMs), frame);
+}
+
+TEST_F(SerialLineOnPty, CloseDeliversEverythingSentBeforeIt)
+{
+    ASSERT_TRUE(line.open());
+    const std::string frame = FrameLikeBytes();
+    line.send(frame);
+    line.send("^PRINTCONFIGS^\n");
+    line.close();
+    EXPECT_EQ(pty.readAtLeast(frame.size() + 15, kWaitMs), frame + "^PRINTCONFIGS^\n");
+}
+
+TEST_F(SerialLineOnPty, DeviceBytesArriveThroughDataArrived)
+{
+    ASSERT_TRUE(line.open());
+    // Raw bytes: zero bytes, CR, high bytes and invalid UTF-8 come through unchanged.
+    const std::string noise("boot\0\xff\xfe\r\nready\r\n\xc3(", 18);
+    const std::string reply = "^CONFIGS^[" + std::string(187, 'x') + "]^";
+    ASSERT_TRUE(pty.write(noise));
+    ASSERT_TRUE(WaitFor([&] { return received.size() >= noise.size(); }, kWaitMs));
+    ASSERT_TRUE(pty.write(reply));
+    ASSERT_TRUE(WaitFor([&] { return received.size() >= noise.size() + reply.size(); }, kWaitMs));
+    EXPECT_EQ(received, noise + reply);
+    EXPECT_GE(arrivals, 2);
+}
+
+TEST_F(SerialLineOnPty, ReadWaitingGivesNothingWhenNothingCame)
+{
+    ASSERT_TRUE(line.open());
+    const auto bytes = line.readWaiting();
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->empty());
+}
+
+TEST_F(SerialLineOnPty, ClosedLineIgnoresEverythingButOpen)
+{
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.readWaiting().has_value());
+    line.send("^PRINTCONFIGS^\n");
+    line.setDtr(true);
+    line.setRts(true);
+    line.close();
+    EXPECT_FALSE(line.isOpen());
+
+    // Once open, the device has seen none of it.
+    ASSERT_TRUE(line.open());
+    line.send("first");
+    EXPECT_EQ(pty.readAtLeast(5, kWaitMs), "first");
+}
+
+// A pty has no modem lines: QSerialPort reports every DTR/RTS change as an
+// unsupported operation, which must neither close nor disturb the port.
+TEST_F(SerialLineOnPty, LineChangesWithoutModemLinesKeepThePortWorking)
+{
+    ASSERT_TRUE(line.open());
+    line.setDtr(true);
+    line.setRts(true);
+    line.setDtr(false);
+    line.setRts(false);
+    ProcessEventsFor(50);
+    ASSERT_TRUE(line.isOpen());
+    line.send("after the pulse");
+    EXPECT_EQ(pty.readAtLeast(15, kWaitMs), "after the pulse");
+    ASSERT_TRUE(pty.write("answer"));
+    EXPECT_TRUE(WaitFor([&] { return received == "answer"; }, kWaitMs));
+}
+
+TEST_F(SerialLineOnPty, OpenWhileOpenKeepsTheDeviceItHas)
+{
+    ASSERT_TRUE(line.open());
+    line.setDevice("/dev/igate-test-no-such-device");
+    EXPECT_TRUE(line.open());
+    EXPECT_TRUE(line.isOpen());
+    line.send("still here");
+    EXPECT_EQ(pty.readAtLeast(10, kWaitMs), "still here");
+
+    // The new name takes effect at the next open after a close.
+    line.close();
+    EXPECT_FALSE(line.open());
+    EXPECT_FALSE(line.isOpen());
+}
+
+TEST_F(SerialLineOnPty, FailedOpenStaysClosedAndTheNextOpenRetries)
+{
+    for (const char *name : {"/dev/igate-test-no-such-device", "/dev/ttySx", "COM0"}) {
+        SCOPED_TRACE(name);
+        line.setDevice(name);
+        EXPECT_FALSE(line.open());
+        EXPECT_FALSE(line.isOpen());
+        EXPECT_FALSE(line.readWaiting().has_value());
+    }
+    line.setDevice(pty.slavePath());
+    EXPECT_TRUE(line.open());
+}
+
+TEST_F(SerialLineOnPty, SecondLineInThisProcessCannotOpenAHeldDevice)
+{
+    ASSERT_TRUE(line.open());
+    SerialLine second;
+    second.setDevice(pty.slavePath());
+    EXPECT_FALSE(second.open());
+    EXPECT_FALSE(second.isOpen());
+
+    line.close();
+    EXPECT_TRUE(second.open());
+}
+
+TEST_F(SerialLineOnPty, AnotherProcessCannotOpenAHeldDevice)
+{
+    const QString path = QString::fromStdString(pty.slavePath());
+    ASSERT_TRUE(line.open());
+    EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {path}), 1);
+
+    line.close();
+    EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {path}), 0);
+}
+
+TEST_F(SerialLineOnPty, DeviceHeldByAnotherProcessCannotBeOpened)
+{
+    QProcess holder;
+    holder.start(IGATE_OPEN_PROBE, {"--hold", QString::fromStdString(pty.slavePath())});
+    ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
+
+    EXPECT_FALSE(line.open());
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
+    EXPECT_TRUE(line.open());
+}
+
+TEST_F(SerialLineOnPty, DestroyingAnOpenLineReleasesTheDevice)
+{
+    {
+        SerialLine first;
+        first.setDevice(pty.slavePath());
+        ASSERT_TRUE(first.open());
+    }
+    EXPECT_TRUE(line.open());
+}
+
+// An unplugged adapter: the device side goes away while the port is open.
+// The port must close itself (not keep reporting the read error forever).
+TEST_F(SerialLineOnPty, HangUpClosesThePort)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    EXPECT_FALSE(line.readWaiting().has_value());
+    // Nothing is left running against the dead device.
+    ProcessEventsFor(50);
+    EXPECT_FALSE(line.isOpen());
+    line.close();
+}
+
+TEST_F(SerialLineOnPty, SendAfterHangUpReturnsAndThePortCloses)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    line.send(FrameLikeBytes()); // must not wait out the send limit
+    line.setDtr(false);
+    line.setRts(false);
+    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+}
+
+TEST_F(SerialLineOnPty, ReopensAfterAHangUpClosedIt)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    ASSERT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+
+    Pty next;
+    ASSERT_TRUE(next.isValid()) << next.error();
+    line.setDevice(next.slavePath());
+    ASSERT_TRUE(line.open());
+    line.send("again");
+    EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
+}
+
+// The failure is noticed inside send(), but the exchange closes and opens
+// another device before the event loop runs: the close pending for the lost
+// line must not hit the new one.
+TEST_F(SerialLineOnPty, PendingCloseOfALostLineSparesTheNextOpen)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    line.send(FrameLikeBytes());
+    line.close();
+
+    Pty next;
+    ASSERT_TRUE(next.isValid()) << next.error();
+    line.setDevice(next.slavePath());
+    ASSERT_TRUE(line.open());
+    ProcessEventsFor(50);
+    EXPECT_TRUE(line.isOpen());
+}
+
+// Bytes that come in while send() waits for the driver are announced from
+// the event loop afterwards, never from inside send().
+TEST_F(SerialLineOnPty, ArrivalDuringSendIsAnnouncedAfterIt)
+{
+    ASSERT_TRUE(line.open());
+    bool sending = false;
+    bool announcedInsideSend = false;
+    QObject::connect(&line, &SerialLine::dataArrived, &line,
+                     [&] { announcedInsideSend = announcedInsideSend || sending; });
+    ASSERT_TRUE(pty.write("early bytes"));
+    sending = true;
+    line.send(FrameLikeBytes());
+    sending = false;
+    EXPECT_FALSE(announcedInsideSend);
+    EXPECT_TRUE(WaitFor([&] { return received == "early bytes"; }, kWaitMs));
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+// main() for GoogleTest suites that need a QCoreApplication (event loop,
+// queued calls, QSerialPort notifiers).
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,289 @@
+// igate-sim run as a separate process and talked to through SerialLine, the
+// way the configuration tool will.
+
+#include "serial/SerialLine.h"
+#include "tools/SimDevice.h"
+
+#include "tests/support/WaitFor.h"
+#include "tests/tools/HandFrames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using igate::SerialLine;
+using igate::test::HandRecord;
+using igate::test::HandReplyRecord;
+using igate::test::HandWriteFrame;
+using igate::test::kSampleSettings;
+using igate::test::ProcessEventsFor;
+using igate::test::WaitFor;
+
+constexpr int kWaitMs = 3000; // bound for anything that should happen at once
+constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
+
+// One igate-sim process; stopped with SIGTERM when it goes out of scope.
+class SimProcess
+{
+public:
+    explicit SimProcess(const QStringList &arguments) { process_.start(IGATE_SIM, arguments); }
+    ~SimProcess() { stop(); }
+
+    // The device path from the first output line, or "" when none came.
+    std::string waitForDevicePath()
+    {
+        static const QRegularExpression first("^Simulated iGate on (/\\S+)\n");
+        QRegularExpressionMatch match;
+        WaitFor([&] { return (match = first.match(output())).hasMatch(); }, kWaitMs);
+        return match.captured(1).toStdString();
+    }
+    bool waitForOutput(const QString &text) const
+    {
+        return WaitFor([&] { return output().contains(text); }, kWaitMs);
+    }
+    QString output() const
+    {
+        out_ += QString::fromUtf8(process_.readAllStandardOutput());
+        return out_;
+    }
+    QString errors() const { return QString::fromUtf8(process_.readAllStandardError()); }
+    bool waitForExit() const
+    {
+        return WaitFor([&] { return process_.state() == QProcess::NotRunning; }, kWaitMs);
+    }
+    int exitCode() const { return process_.exitCode(); }
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(kWaitMs))
+            process_.kill();
+        process_.waitForFinished(kWaitMs);
+    }
+
+private:
+    mutable QProcess process_;
+    mutable QString out_;
+};
+
+class SimOverSerialLine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QObject::connect(&line, &SerialLine::dataArrived, &line, [this] {
+            if (const auto bytes = line.readWaiting())
+                received += *bytes;
+        });
+    }
+
+    // Starts the simulator and opens its device; false (test failed) if not.
+    bool startAndOpen(const QStringList &arguments)
+    {
+        sim = std::make_unique<SimProcess>(arguments);
+        path = sim->waitForDevicePath();
+        EXPECT_FALSE(path.empty()) << "no device line from igate-sim";
+        line.setDevice(path);
+        const bool opened = !path.empty() && line.open();
+        EXPECT_TRUE(opened) << path;
+        return opened;
+    }
+    bool waitForReceived(std::string_view text)
+    {
+        return WaitFor([&] { return received.find(text) != std::string::npos; }, kWaitMs);
+    }
+    bool waitForReplyRecord()
+    {
+        return WaitFor([&] { return HandReplyRecord(received).has_value(); }, kWaitMs);
+    }
+
+    std::unique_ptr<SimProcess> sim;
+    SerialLine line; // after sim: closed before the simulator is stopped
+    std::string path;
+    std::string received;
+};
+
+// Needs the protocol library's record encoding (the 187 bytes).
+TEST_F(SimOverSerialLine, AnswersAPrintRequestWithTheRecord)
+{
+    SKIP_UNTIL_RECORD_CODE();
+    ASSERT_TRUE(startAndOpen({}));
+    line.send(kPrintRequest);
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    const auto record = HandReplyRecord(received);
+    EXPECT_EQ(record->size(), 187u);
+    EXPECT_EQ(*record, HandRecord(igate::sim::DefaultSettings()));
+    EXPECT_NE(received.find("iGate ready\r\n"), std::string::npos);
+}
+
+// Needs the protocol library's record layout, trimming and encoding.
+TEST_F(SimOverSerialLine, WriteFrameThenPrintRequestGivesTheNewSettings)
+{
+    SKIP_UNTIL_RECORD_CODE();
+    ASSERT_TRUE(startAndOpen({}));
+    line.send(HandWriteFrame(HandRecord(kSampleSettings)));
+    ASSERT_TRUE(waitForReceived("Config saved\r\n")) << received;
+    received.clear();
+    line.send(kPrintRequest);
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(kSampleSettings));
+}
+
+// Needs the protocol library's record layout, trimming and encoding.
+TEST_F(SimOverSerialLine, StateFileKeepsTheSettingsForTheNextRun)
+{
+    SKIP_UNTIL_RECORD_CODE();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString state = folder.filePath("settings");
+    ASSERT_TRUE(startAndOpen({"--state", state}));
+    line.send(HandWriteFrame(HandRecord(kSampleSettings)));
+    ASSERT_TRUE(waitForReceived("Config saved\r\n")) << received;
+    line.close();
+    sim.reset();
+    EXPECT_TRUE(QFile::exists(state));
+
+    received.clear();
+    ASSERT_TRUE(startAndOpen({"--state", state}));
+    line.send(kPrintRequest);
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(kSampleSettings));
+}
+
+TEST_F(SimOverSerialLine, AnswerArrivesWholeWhenChunkedAndDelayed)
+{
+    ASSERT_TRUE(startAndOpen({"--chunk", "7", "--reply-delay", "100"}));
+    igate::sim::SimDevice device;
+    const std::string expected
+        = device.answer({igate::sim::MessageKind::PrintRequest, "^PRINTCONFIGS^", 0});
+    line.send(kPrintRequest);
+    ASSERT_TRUE(WaitFor([&] { return received.size() >= expected.size(); }, kWaitMs)) << received;
+    EXPECT_EQ(received, expected);
+}
+
+// The simulator logs each request as it takes it in; once a second request
+// is logged, any answer to the first would have been written already.
+TEST_F(SimOverSerialLine, SilentDeviceNeverAnswers)
+{
+    ASSERT_TRUE(startAndOpen({"--silent", "--log"}));
+    line.send(kPrintRequest);
+    line.send(HandWriteFrame(HandRecord(kSampleSettings)));
+    line.send(kPrintRequest);
+    ASSERT_TRUE(WaitFor([&] { return sim->output().count("rx PRINTCONFIGS") == 2; }, kWaitMs))
+        << sim->output().toStdString();
+    ProcessEventsFor(100);
+    EXPECT_EQ(received, "");
+}
+
+TEST_F(SimOverSerialLine, HangUpAfterARequestClosesTheLine)
+{
+    ASSERT_TRUE(startAndOpen({"--hangup-after", "1", "--log"}));
+    line.send(kPrintRequest);
+    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    EXPECT_TRUE(sim->waitForExit());
+    EXPECT_EQ(sim->exitCode(), 0);
+    EXPECT_TRUE(sim->output().contains("line hangup"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    // The answer was written before the line went down.
+    EXPECT_NE(received.find("^CONFIGS^["), std::string::npos) << received;
+}
+
+TEST_F(SimOverSerialLine, BootNoiseOnEveryOpen)
+{
+    ASSERT_TRUE(startAndOpen({"--boot-noise"}));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitForReceived("booting\r\n")) << received;
+        EXPECT_NE(received.find('\0'), std::string::npos);
+        EXPECT_NE(received.find('\xff'), std::string::npos);
+        line.close();
+        received.clear();
+        ASSERT_TRUE(line.open());
+    }
+}
+
+TEST_F(SimOverSerialLine, LogHasOneTimestampedLinePerEvent)
+{
+    ASSERT_TRUE(startAndOpen({"--log"}));
+    line.send(kPrintRequest);
+    ASSERT_TRUE(waitForReceived("]^")) << received;
+    line.send("^WRITECONFIGS^[too short]^WRITECONFIGS^\nhello\n");
+    ASSERT_TRUE(sim->waitForOutput("rx OTHER"));
+    line.close();
+    ASSERT_TRUE(sim->waitForOutput("line close"));
+
+    QStringList lines = sim->output().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.takeFirst().startsWith("Simulated iGate on /dev/"));
+    static const QRegularExpression format(
+        "^(\\d+\\.\\d{3}) ((rx|tx|line) [A-Za-z]+( [A-Za-z0-9]+)?)$");
+    QStringList events;
+    double previous = 0;
+    for (const QString &logLine : lines) {
+        const QRegularExpressionMatch match = format.match(logLine);
+        ASSERT_TRUE(match.hasMatch()) << logLine.toStdString();
+        const double seconds = match.captured(1).toDouble();
+        EXPECT_GE(seconds, previous) << logLine.toStdString();
+        previous = seconds;
+        events << match.captured(2);
+    }
+    EXPECT_EQ(events, (QStringList{"line open", "rx PRINTCONFIGS", "tx CONFIGS",
+                                   "rx WRITECONFIGS bad", "rx OTHER 5", "line close"}));
+}
+
+TEST_F(SimOverSerialLine, LinkPointsToTheDeviceWhileItRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath("igate");
+    sim = std::make_unique<SimProcess>(QStringList{"--link", link});
+    path = sim->waitForDevicePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), path);
+
+    line.setDevice(link.toStdString());
+    ASSERT_TRUE(line.open());
+    line.send(kPrintRequest);
+    EXPECT_TRUE(waitForReceived("^CONFIGS^["));
+    line.close();
+    sim->stop();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+TEST(IgateSimCommandLine, HelpNamesEveryOption)
+{
+    QProcess help;
+    help.start(IGATE_SIM, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(kWaitMs));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char *option : {"--link", "--state", "--silent", "--reply-delay", "--chunk",
+                               "--chunk-gap", "--boot-noise", "--hangup-after", "--log", "--help"})
+        EXPECT_TRUE(text.contains(option)) << option;
+}
+
+TEST(IgateSimCommandLine, RejectsBadUse)
+{
+    for (const QStringList &arguments :
+         {QStringList{"--bogus"}, QStringList{"--chunk", "0"}, QStringList{"--reply-delay", "x"},
+          QStringList{"--hangup-after"}, QStringList{"--link", ""}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess sim;
+        sim.start(IGATE_SIM, arguments);
+        ASSERT_TRUE(sim.waitForFinished(kWaitMs));
+        EXPECT_EQ(sim.exitCode(), 2);
+        EXPECT_TRUE(sim.readAllStandardOutput().isEmpty());
+    }
+}
+
+} // namespace
