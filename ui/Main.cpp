@@ -375,8 +375,12 @@ void TForm1::showEvent(QShowEvent *event)
     if (centred_ || event->spontaneous())
         return;
     centred_ = true;
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // move() places the frame; its size is known here when the platform knows
+    // the decoration before the window is mapped.
+    if (const QScreen *screen = this->screen()) {
+        const QRect frame(QPoint(), frameGeometry().size());
+        move(screen->availableGeometry().center() - frame.center());
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
