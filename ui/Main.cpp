@@ -334,8 +334,8 @@ void TForm1::setExchangeButtonsEnabled(bool enabled)
     btRead->setEnabled(enabled);
 }
 
-// The protocol waits block this thread, so the cursor has to be set without
-// going back to the event loop; the platform applies an override cursor at once.
+// The protocol waits block this thread, so the cursor cannot wait for the
+// event loop: an override cursor goes straight to the platform windows.
 void TForm1::setBusy(bool busy)
 {
     if (busy == busy_)
