@@ -394,5 +394,9 @@ void TForm1::shutDown()
 {
     Timer1->stop();
     Timer2->stop();
-    LazSerial1->close();
+    try {
+        LazSerial1->close();
+    } catch (...) {
+        // Also runs from the destructor: nothing may escape.
+    }
 }

@@ -37,11 +37,16 @@ UpDown::UpDown(QWidget *parent)
 
 void UpDown::setAssociate(QLineEdit *edit)
 {
-    if (associate_)
+    if (associate_) {
         associate_->removeEventFilter(this);
+        disconnect(associate_, &QObject::destroyed, this, nullptr);
+    }
     associate_ = edit;
-    if (associate_)
-        associate_->installEventFilter(this);
+    filtered_ = edit;
+    if (edit) {
+        edit->installEventFilter(this);
+        connect(edit, &QObject::destroyed, this, [this] { filtered_ = nullptr; });
+    }
 }
 
 void UpDown::setRange(int minimum, int maximum)
@@ -71,7 +76,9 @@ void UpDown::step(int delta)
 
 bool UpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == associate_ && isEnabled()) {
+    // Compared as a plain QObject: the box also sends events while it is being
+    // destroyed, when it is no longer a QLineEdit.
+    if (watched == filtered_ && filtered_ && isEnabled()) {
         if (event->type() == QEvent::KeyPress)
             return handleKey(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::Wheel) {

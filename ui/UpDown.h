@@ -45,6 +45,7 @@ private:
     QToolButton *up_ = nullptr;
     QToolButton *down_ = nullptr;
     QPointer<QLineEdit> associate_;
+    QObject *filtered_ = nullptr; // the associate, whose events this widget filters
     int minimum_ = 0;
     int maximum_ = 100;
     int position_ = 0;
