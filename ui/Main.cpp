@@ -1,3 +1,402 @@
 #include "ui/Main.h"
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {}
+#include "serial/SerialLine.h"
+#include "ui/AppTitle.h"
+#include "ui/FieldEdit.h"
+#include "ui/LinkLabel.h"
+#include "ui/TextLimit.h"
+#include "ui/UpDown.h"
+#include "util/Base64Text.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Texts kept in Base64 in the program and decoded where they are used.
+constexpr char kFooterCaption[] = "V1dXLkVYQU1QTEUuT1JH";          // "WWW.EXAMPLE.ORG"
+constexpr char kTitleCaption[] = "RVNQMzIgQVBSUyBpR2F0ZQ==";       // "ESP32 APRS iGate"
+constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://www.example.org/"
+
+constexpr QSize kDesignClientSize(687, 348);
+constexpr QSize kClientSize(303, 340);
+
+constexpr int kMaxPacketsMinimum = 0;
+constexpr int kMaxPacketsMaximum = 20;
+
+QString decoded(const char *stored)
+{
+    return QString::fromStdString(igate::DecodeText(stored));
+}
+
+QFont labelFont(const QString &family, int pixelSize, bool underline)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setUnderline(underline);
+    return font;
+}
+
+// Labels keep their designed place and height but grow wider to fit their
+// text: fonts differ between systems (the text stays vertically centred, so a
+// taller font loses only its empty line spacing).
+void fitToText(QLabel *label)
+{
+    label->resize(qMax(label->width(), label->sizeHint().width()), label->height());
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , Timer1(new QTimer(this))
+    , Timer2(new QTimer(this))
+    , LazSerial1(new igate::SerialLine(this))
+    , parseTimer_(*Timer1)
+    , pollTimer_(*Timer2)
+    , exchanges_(*LazSerial1, *this, pollTimer_, parseTimer_, delay_)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(kDesignClientSize);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    createLabels();
+    createEdits();
+    createButtons();
+    setUpComponents();
+    setUpTabOrder();
+    edtWifiSSID->setFocus();
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    disconnect(LazSerial1, nullptr, this, nullptr);
+    shutDown();
+    setBusy(false);
+}
+
+QLabel *TForm1::addLabel(const char *name, const QRect &designRect, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(designRect);
+    return label;
+}
+
+FieldEdit *TForm1::addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
+                           bool digitsOnly)
+{
+    auto *edit = new FieldEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(rect);
+    edit->setMaxChars(maxChars);
+    edit->setDigitsOnly(digitsOnly);
+    edit->setText(text);
+    return edit;
+}
+
+void TForm1::createLabels()
+{
+    Label1 = addLabel("Label1", {64, 8, 187, 24}, QStringLiteral("ESP32 APRS iGate"));
+    Label1->setFont(labelFont(QStringLiteral("Arial"), 21, false));
+    Label2 = addLabel("Label2", {8, 40, 50, 15}, QStringLiteral("Wifi SSID:"));
+    Label3 = addLabel("Label3", {160, 40, 77, 15}, QStringLiteral("Wifi Password:"));
+    Label4 = addLabel("Label4", {8, 88, 80, 15}, QStringLiteral("APRS-IS Server:"));
+    Label5 = addLabel("Label5", {160, 88, 105, 15}, QStringLiteral("APRS-IS Server Port:"));
+    Label6 = addLabel("Label6", {8, 136, 78, 15}, QStringLiteral("APRS-IS Login:"));
+    Label7 = addLabel("Label7", {160, 136, 98, 15}, QStringLiteral("APRS-IS Password:"));
+    Label8 = addLabel("Label8", {60, 184, 191, 19}, QStringLiteral("iGate Internet > RF Filters"));
+    Label8->setFont(labelFont(QStringLiteral("Arial"), 16, false));
+    Label9 = addLabel("Label9", {8, 208, 134, 15}, QStringLiteral("APRS-IS Filter Command:"));
+    Label10 = addLabel("Label10", {8, 256, 143, 15}, QStringLiteral("Max Packets TX on Minute:"));
+    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
+
+    Label12 = new LinkLabel(this);
+    Label12->setObjectName(QStringLiteral("Label12"));
+    Label12->setGeometry(-16, 320, 315, 18);
+    Label12->setFont(labelFont(QStringLiteral("Arial Black"), 13, true));
+    Label12->setAlignment(Qt::AlignCenter);
+    Label12->setCursor(Qt::PointingHandCursor);
+    setTextColor(Label12, Qt::blue);
+    connect(Label12, &LinkLabel::clicked, this, &TForm1::Label12Click);
+
+    Label13 = addLabel("Label13", {224, 280, 64, 13}, QStringLiteral("reading"));
+    QFont courier = labelFont(QStringLiteral("Courier"), 13, true);
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    Label13->setFont(courier);
+    setTextColor(Label13, Qt::red);
+    Label13->hide();
+
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
+                          Label10, Label11, Label13})
+        fitToText(label);
+}
+
+void TForm1::createEdits()
+{
+    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, QStringLiteral("MyWIFI"), 30, false);
+    edtWifiPASSWD
+        = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, QStringLiteral("978675645342"), 50, false);
+    edtAPRSServer = addEdit("edtAPRSServer", {8, 104, 136, 23}, QStringLiteral("brazil.aprs2.net"),
+                            30, false);
+    EdtAPRSSVPort = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, QStringLiteral("14580"), 5, true);
+    edtaprsLogin
+        = addEdit("edtaprsLogin", {8, 152, 136, 23}, QStringLiteral("PY0XYZ-10"), 10, false);
+    edtaprspasswd
+        = addEdit("edtaprspasswd", {160, 152, 136, 23}, QStringLiteral("60718"), 10, true);
+    edtFilter
+        = addEdit("edtFilter", {8, 224, 288, 23}, QStringLiteral("t/poim/PY0XYZ-10/80"), 50, false);
+    edtmax = addEdit("edtmax", {168, 253, 32, 23}, QStringLiteral("20"), 0, true);
+    edtmax->setReadOnly(true);
+    edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
+
+    edtWifiPASSWD->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    edtaprspasswd->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+
+    UpDown1 = new UpDown(this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setGeometry(200, 253, 17, 23);
+    UpDown1->setRange(kMaxPacketsMinimum, kMaxPacketsMaximum);
+    UpDown1->setPosition(kMaxPacketsMaximum);
+    UpDown1->setAssociate(edtmax);
+}
+
+void TForm1::createButtons()
+{
+    btWriteConfig = new QPushButton(QStringLiteral("Write Config"), this);
+    btWriteConfig->setObjectName(QStringLiteral("btWriteConfig"));
+    btWriteConfig->setGeometry(120, 294, 83, 25);
+    connect(btWriteConfig, &QPushButton::clicked, this, &TForm1::btWriteConfigClick);
+
+    btRead = new QPushButton(QStringLiteral("Read Config"), this);
+    btRead->setObjectName(QStringLiteral("btRead"));
+    btRead->setGeometry(213, 294, 83, 25);
+    connect(btRead, &QPushButton::clicked, this, &TForm1::btReadClick);
+}
+
+void TForm1::setUpComponents()
+{
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(igate::timing::kParseDelayMs);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(igate::timing::kPollIntervalMs);
+    Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+
+    LazSerial1->setObjectName(QStringLiteral("LazSerial1"));
+    connect(LazSerial1, &igate::SerialLine::dataArrived, this, &TForm1::LazSerial1RxData);
+}
+
+void TForm1::setUpTabOrder()
+{
+    const QList<QWidget *> order
+        = {edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin, edtaprspasswd,
+           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom};
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TForm1::FormCreate()
+{
+    try {
+        setFixedSize(kClientSize);
+        Label12->setText(decoded(kFooterCaption));
+        Label1->setText(decoded(kTitleCaption));
+        fitToText(Label1);
+    } catch (...) {
+        // The window stays usable with its design texts.
+    }
+}
+
+void TForm1::btReadClick()
+{
+    exchanges_.startRead();
+}
+
+void TForm1::btWriteConfigClick()
+{
+    exchanges_.writeConfig();
+}
+
+void TForm1::Timer1Timer()
+{
+    exchanges_.parseTick();
+}
+
+void TForm1::Timer2Timer()
+{
+    exchanges_.pollTick();
+}
+
+void TForm1::LazSerial1RxData()
+{
+    exchanges_.receive();
+}
+
+void TForm1::Label12Click()
+{
+    try {
+        QDesktopServices::openUrl(QUrl(decoded(kLinkTarget)));
+    } catch (...) {
+        // Whether a browser opened is not reported either way.
+    }
+}
+
+void TForm1::setMessagePresenter(MessagePresenter presenter)
+{
+    presenter_ = std::move(presenter);
+}
+
+FieldEdit *TForm1::fieldEdit(std::size_t field) const
+{
+    switch (field) {
+    case igate::WifiSsid:
+        return edtWifiSSID;
+    case igate::WifiPassword:
+        return edtWifiPASSWD;
+    case igate::AprsServer:
+        return edtAPRSServer;
+    case igate::AprsLogin:
+        return edtaprsLogin;
+    case igate::AprsPasscode:
+        return edtaprspasswd;
+    case igate::AprsFilter:
+        return edtFilter;
+    case igate::AprsServerPort:
+        return EdtAPRSSVPort;
+    case igate::MaxPacketsPerMinute:
+        return edtmax;
+    default:
+        return nullptr;
+    }
+}
+
+igate::ConfigTexts TForm1::configTexts() const
+{
+    igate::ConfigTexts texts;
+    for (std::size_t field = 0; field < texts.size(); ++field)
+        texts[field] = fieldEdit(field)->text().toStdString();
+    return texts;
+}
+
+void TForm1::setConfigText(std::size_t field, const std::string &text)
+{
+    if (FieldEdit *edit = fieldEdit(field))
+        edit->setLimitedText(QString::fromStdString(text));
+}
+
+std::string TForm1::portName() const
+{
+    return edtcom->text().toStdString();
+}
+
+void TForm1::setReadingIndicatorVisible(bool visible)
+{
+    Label13->setVisible(visible);
+    emit readingIndicatorChanged(visible);
+}
+
+void TForm1::focusPortName()
+{
+    edtcom->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::setExchangeButtonsEnabled(bool enabled)
+{
+    btWriteConfig->setEnabled(enabled);
+    btRead->setEnabled(enabled);
+}
+
+// The protocol waits block this thread, so the cursor cannot wait for the
+// event loop: an override cursor goes straight to the platform windows.
+void TForm1::setBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TForm1::showMessage(const std::string &text)
+{
+    const QString message = QString::fromStdString(text);
+    if (presenter_)
+        presenter_(message);
+    else
+        showMessageBox(message);
+}
+
+void TForm1::showMessageBox(const QString &text)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (centred_ || event->spontaneous())
+        return;
+    centred_ = true;
+    // move() places the frame; its size is known here when the platform knows
+    // the decoration before the window is mapped.
+    if (const QScreen *screen = this->screen()) {
+        const QRect frame(QPoint(), frameGeometry().size());
+        move(screen->availableGeometry().center() - frame.center());
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    shutDown();
+    QWidget::closeEvent(event);
+}
+
+// Stops the exchanges' timers and closes the port, as when the window goes away.
+void TForm1::shutDown()
+{
+    Timer1->stop();
+    Timer2->stop();
+    try {
+        LazSerial1->close();
+    } catch (...) {
+        // Also runs from the destructor: nothing may escape.
+    }
+}

@@ -1,11 +1,125 @@
 #pragma once
 
+#include "protocol/ConfigExchanges.h"
+#include "ui/ExchangeAdapters.h"
+
 #include <QWidget>
 
-// Placeholder: replaced by the real window.
-class TForm1 : public QWidget
+#include <functional>
+
+class FieldEdit;
+class LinkLabel;
+class QLabel;
+class QPushButton;
+class QTimer;
+class UpDown;
+
+namespace igate {
+class SerialLine;
+}
+
+// The main window: the eight device settings, the port name, the two exchange
+// buttons and the footer link. The exchanges themselves live in
+// igate::ConfigExchanges; this window only hands them its fields, timers,
+// serial port and message boxes.
+class TForm1
+    : public QWidget
+    , public igate::ExchangeWindow
 {
     Q_OBJECT
+
 public:
+    // Shows one message to the user and returns once it has been dismissed.
+    using MessagePresenter = std::function<void(const QString &message)>;
+
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, by their design names (also their objectName).
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label11 = nullptr;
+    LinkLabel *Label12 = nullptr; // footer link
+    QLabel *Label13 = nullptr;    // "reading" indicator
+    FieldEdit *edtWifiSSID = nullptr;
+    FieldEdit *edtWifiPASSWD = nullptr;
+    FieldEdit *edtAPRSServer = nullptr;
+    FieldEdit *EdtAPRSSVPort = nullptr;
+    FieldEdit *edtaprsLogin = nullptr;
+    FieldEdit *edtaprspasswd = nullptr;
+    FieldEdit *edtFilter = nullptr;
+    FieldEdit *edtmax = nullptr;
+    UpDown *UpDown1 = nullptr;
+    QPushButton *btWriteConfig = nullptr;
+    QPushButton *btRead = nullptr;
+    FieldEdit *edtcom = nullptr;
+    // Non-visual components, owned by the window.
+    QTimer *const Timer1 = nullptr; // parse timer, 1000 ms
+    QTimer *const Timer2 = nullptr; // poll timer, 500 ms
+    igate::SerialLine *const LazSerial1 = nullptr;
+
+    // Event handlers.
+    void FormCreate();
+    void btReadClick();
+    void btWriteConfigClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    void LazSerial1RxData();
+    void Label12Click();
+
+    // Replaces the modal message box (for tests); an empty function restores it.
+    void setMessagePresenter(MessagePresenter presenter);
+
+    // True from "Read Config" until that read has ended.
+    bool isReading() const { return exchanges_.isReading(); }
+    const igate::ConfigExchanges &exchanges() const { return exchanges_; }
+
+    // The edit box of a record field (igate::ConfigField), nullptr for none.
+    FieldEdit *fieldEdit(std::size_t field) const;
+
+    // igate::ExchangeWindow
+    igate::ConfigTexts configTexts() const override;
+    void setConfigText(std::size_t field, const std::string &text) override;
+    std::string portName() const override;
+    void setReadingIndicatorVisible(bool visible) override;
+    void focusPortName() override;
+    void setExchangeButtonsEnabled(bool enabled) override;
+    void setBusy(bool busy) override;
+    void showMessage(const std::string &text) override;
+
+signals:
+    // The "reading" indicator was shown (a read started) or hidden (it ended).
+    void readingIndicatorChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createLabels();
+    void createEdits();
+    void createButtons();
+    void setUpComponents();
+    void setUpTabOrder();
+    QLabel *addLabel(const char *name, const QRect &designRect, const QString &text);
+    FieldEdit *addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
+                       bool digitsOnly);
+    void showMessageBox(const QString &text);
+    void shutDown();
+
+    QtExchangeTimer parseTimer_;
+    QtExchangeTimer pollTimer_;
+    BlockingDelay delay_;
+    igate::ConfigExchanges exchanges_;
+    MessagePresenter presenter_;
+    bool busy_ = false;
+    bool centred_ = false;
 };

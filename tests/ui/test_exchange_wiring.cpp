@@ -1,0 +1,280 @@
+#include "protocol/ConfigRecord.h"
+#include "serial/SerialLine.h"
+#include "ui/AppTitle.h"
+#include "ui/ExchangeAdapters.h"
+#include "ui/FieldEdit.h"
+#include "ui/LinkLabel.h"
+#include "ui/Main.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr char kMissingPort[] = "/dev/igate-test-no-such-port";
+
+// Stands in for the browser: receives what the footer link asks to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+// The window's buttons, timers and serial port reach the exchanges, and the
+// exchanges' messages reach the user.
+class ExchangeWiringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void timersAreSetUp_data();
+    void timersAreSetUp();
+    void enablingARunningTimerKeepsItsTickDue();
+    void blockingDelayHandlesNoEvents();
+    void timerTicksReachTheExchanges();
+
+    void writeToMissingPortReportsPortError();
+    void readFromMissingPortReportsPortError();
+    void portNameIsUsedAsTyped();
+    void fieldTooLongInBytesBlocksTheWrite();
+
+    void messageBox_data();
+    void messageBox();
+    void footerLinkOpensTheMakersPage();
+    void closingStopsTheExchangeTimers();
+
+private:
+    std::unique_ptr<TForm1> form;
+    QStringList messages;
+};
+
+void ExchangeWiringTest::init()
+{
+    messages.clear();
+    form = std::make_unique<TForm1>();
+    form->setMessagePresenter([this](const QString &message) { messages.append(message); });
+    form->edtcom->setText(kMissingPort);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void ExchangeWiringTest::cleanup()
+{
+    form.reset();
+}
+
+void ExchangeWiringTest::timersAreSetUp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("interval");
+
+    QTest::newRow("parse timer") << "Timer1" << 1000;
+    QTest::newRow("poll timer") << "Timer2" << 500;
+}
+
+void ExchangeWiringTest::timersAreSetUp()
+{
+    QFETCH(QString, name);
+    QFETCH(int, interval);
+
+    auto *timer = form->findChild<QTimer *>(name);
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), interval);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!timer->isActive());
+}
+
+void ExchangeWiringTest::enablingARunningTimerKeepsItsTickDue()
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10000);
+    QtExchangeTimer seam(timer);
+
+    seam.enable();
+    QVERIFY(seam.isEnabled());
+    QTest::qWait(50);
+    const int remaining = timer.remainingTime();
+    QVERIFY(remaining < 10000);
+    seam.enable(); // must not restart the interval
+    QVERIFY(timer.remainingTime() <= remaining);
+    seam.disable();
+    QVERIFY(!seam.isEnabled());
+    QVERIFY(!timer.isActive());
+}
+
+void ExchangeWiringTest::blockingDelayHandlesNoEvents()
+{
+    bool handled = false;
+    QTimer::singleShot(0, this, [&handled] { handled = true; });
+    BlockingDelay().wait(20);
+    QVERIFY(!handled);
+    QTRY_VERIFY(handled);
+}
+
+void ExchangeWiringTest::timerTicksReachTheExchanges()
+{
+    // A poll tick outside a read sends a request and re-arms the poll timer.
+    QVERIFY(QMetaObject::invokeMethod(form->Timer2, "timeout"));
+    QCOMPARE(form->exchanges().readAttempts(), 1);
+    QVERIFY(form->Timer2->isActive());
+    form->Timer2->stop();
+
+    // A parse tick with nothing received reports the vanished reply.
+    QVERIFY(QMetaObject::invokeMethod(form->Timer1, "timeout"));
+    QCOMPARE(messages, QStringList{"Serial data error. Please try again."});
+    QVERIFY(!form->Timer1->isActive());
+}
+
+void ExchangeWiringTest::writeToMissingPortReportsPortError()
+{
+    QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
+
+    QCOMPARE(messages, QStringList{"Serial Port Error!"});
+    QVERIFY(!form->LazSerial1->isOpen());
+    QVERIFY(form->btWriteConfig->isEnabled());
+    QVERIFY(form->btRead->isEnabled());
+    QVERIFY(!form->Label13->isVisible());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void ExchangeWiringTest::readFromMissingPortReportsPortError()
+{
+    QSignalSpy indicator(form.get(), &TForm1::readingIndicatorChanged);
+    bool indicatorShownDuringMessage = false;
+    bool buttonsDisabledDuringMessage = false;
+    form->setMessagePresenter([&](const QString &message) {
+        messages.append(message);
+        indicatorShownDuringMessage = form->Label13->isVisible();
+        buttonsDisabledDuringMessage = !form->btRead->isEnabled();
+    });
+    QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
+
+    QTest::mouseClick(form->btRead, Qt::LeftButton);
+
+    QCOMPARE(messages, QStringList{"Serial Port Error!"});
+    QVERIFY(indicatorShownDuringMessage);
+    QVERIFY(buttonsDisabledDuringMessage);
+    QCOMPARE(QApplication::focusWidget(), form->edtcom);
+    QVERIFY(!form->Label13->isVisible());
+    QVERIFY(form->btWriteConfig->isEnabled());
+    QVERIFY(form->btRead->isEnabled());
+    QVERIFY(!form->isReading());
+    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(indicator.count(), 2);
+    QCOMPARE(indicator.last().at(0).toBool(), false);
+}
+
+void ExchangeWiringTest::portNameIsUsedAsTyped()
+{
+    form->edtcom->setText(" com99 ");
+    QTest::mouseClick(form->btRead, Qt::LeftButton);
+    QCOMPARE(form->LazSerial1->device(), std::string(" com99 "));
+
+    form->edtcom->setText(QString::fromUtf8("/dev/tty\xC3\xA9"));
+    QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
+    QCOMPARE(form->LazSerial1->device(), std::string("/dev/tty\xC3\xA9"));
+}
+
+void ExchangeWiringTest::fieldTooLongInBytesBlocksTheWrite()
+{
+    form->edtWifiSSID->setText(QString(30, QChar(0xE9))); // 30 characters, 60 UTF-8 bytes
+    QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
+
+    const std::string expected = igate::DescribeOverflow({igate::WifiSsid, 60, 30});
+    QVERIFY(!expected.empty());
+    QCOMPARE(messages, QStringList{QString::fromStdString(expected)});
+    QCOMPARE(form->LazSerial1->device(), std::string("COM1")); // the port was not touched
+}
+
+void ExchangeWiringTest::messageBox_data()
+{
+    QTest::addColumn<int>("dismissKey");
+
+    QTest::newRow("Enter presses OK") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void ExchangeWiringTest::messageBox()
+{
+    QFETCH(int, dismissKey);
+
+    form->setMessagePresenter({}); // back to the real box
+    QString title, text;
+    int buttonCount = -1;
+    bool okIsDefaultAndEscape = false;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = int(box->buttons().size());
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        okIsDefaultAndEscape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
+        QTest::keyClick(box, Qt::Key(dismissKey));
+    });
+    poll.start();
+
+    form->showMessage("Config uploaded!"); // returns once dismissed
+
+    QCOMPARE(title, QString::fromUtf8(kApplicationTitle));
+    QCOMPARE(text, QString("Config uploaded!"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttonCount, 1);
+    QVERIFY(okIsDefaultAndEscape);
+}
+
+void ExchangeWiringTest::footerLinkOpensTheMakersPage()
+{
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    const igate::ConfigTexts before = form->configTexts();
+    const QString caption = form->Label12->text();
+
+    QCOMPARE(form->Label12->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(form->Label12, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+
+    QCOMPARE(browser.urls, QList<QUrl>{QUrl("https://www.example.org/")});
+    QCOMPARE(form->configTexts(), before);
+    QCOMPARE(form->Label12->text(), caption);
+    QVERIFY(messages.isEmpty());
+}
+
+void ExchangeWiringTest::closingStopsTheExchangeTimers()
+{
+    form->Timer1->start();
+    form->Timer2->start();
+    form->close();
+    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->LazSerial1->isOpen());
+}
+
+QTEST_MAIN(ExchangeWiringTest)
+#include "test_exchange_wiring.moc"

@@ -1,0 +1,141 @@
+#include "ui/FieldEdit.h"
+
+#include "ui/TextLimit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+// Keeps the text within maxChars characters. QLineEdit validates after every
+// change with the cursor just behind what was typed or pasted, so the excess
+// is taken from there: typing into a full box changes nothing, and a paste is
+// cut to the room that was left.
+class CharLimitValidator : public QValidator
+{
+public:
+    CharLimitValidator(int maxChars, QObject *parent)
+        : QValidator(parent)
+        , maxChars_(maxChars)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        int excess = CharCount(input) - maxChars_;
+        if (excess <= 0)
+            return Acceptable;
+        int end = qBound(0, pos, int(input.size()));
+        if (end > 0 && end < input.size() && input.at(end - 1).isHighSurrogate()
+            && input.at(end).isLowSurrogate())
+            ++end; // never split a character
+        int start = end;
+        for (; excess > 0 && start > 0; --excess) {
+            const bool pair = start >= 2 && input.at(start - 1).isLowSurrogate()
+                              && input.at(start - 2).isHighSurrogate();
+            start -= pair ? 2 : 1;
+        }
+        input.remove(start, end - start);
+        pos = start;
+        if (excess > 0) { // cursor too near the start: cut the end instead
+            input = CutToChars(input, maxChars_);
+            pos = qMin(pos, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    int maxChars_;
+};
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            digits.append(c);
+    }
+    return digits;
+}
+
+// Text that would be inserted as typed characters, as opposed to the control
+// characters that come with Backspace, Enter or Ctrl+letter.
+bool carriesTypedText(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isPrint(c))
+            return true;
+    }
+    return false;
+}
+
+// Ctrl or Cmd combinations are shortcuts (copy, paste, select all...). Ctrl+Alt
+// is AltGr on Windows and types characters.
+bool isShortcut(Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    return ctrl && !(modifiers & Qt::AltModifier);
+}
+
+} // namespace
+
+FieldEdit::FieldEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void FieldEdit::setMaxChars(int maxChars)
+{
+    maxChars_ = qMax(0, maxChars);
+    delete validator();
+    setValidator(maxChars_ > 0 ? new CharLimitValidator(maxChars_, this) : nullptr);
+    if (maxChars_ > 0 && CharCount(text()) > maxChars_)
+        setText(CutToChars(text(), maxChars_));
+}
+
+void FieldEdit::setLimitedText(const QString &text)
+{
+    setText(maxChars_ > 0 ? CutToChars(text, maxChars_) : text);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (!digitsOnly_ || isShortcut(event->modifiers()) || !carriesTypedText(text)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString digits = digitsOf(text);
+    if (digits.isEmpty()) {
+        event->accept(); // refused
+        return;
+    }
+    if (digits == text) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent filtered(event->type(), event->key(), event->modifiers(), digits,
+                       event->isAutoRepeat(), ushort(event->count()));
+    QLineEdit::keyPressEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
+}
+
+void FieldEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (!digitsOnly_ || digitsOf(commit) == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(digitsOf(commit), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
+}
