@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-igate_install_missing clang libclang-rt-14-dev cmake ninja-build
+igate_install_missing "${IGATE_FUZZ_PACKAGES[@]}"
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
