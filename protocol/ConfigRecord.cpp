@@ -1,50 +1,319 @@
 #include "protocol/ConfigRecord.h"
 
-// Placeholder: replaced by the real implementation.
+#include <limits>
+
 namespace igate {
-const std::array<FieldLayout, kFieldCount> kConfigLayout{};
-std::vector<std::string> SplitText(std::string_view, std::string_view, int)
+
+const std::array<FieldLayout, kFieldCount> kConfigLayout{{
+    {0, 30, FieldFill::SpacesRight, false, "Wifi SSID"},
+    {30, 50, FieldFill::SpacesRight, false, "Wifi Password"},
+    {80, 30, FieldFill::SpacesRight, false, "APRS-IS Server"},
+    {110, 10, FieldFill::SpacesRight, true, "APRS-IS Login"},
+    {120, 10, FieldFill::SpacesRight, false, "APRS-IS Password"},
+    {130, 50, FieldFill::SpacesRight, false, "APRS-IS Filter Command"},
+    {180, 5, FieldFill::SpacesRight, false, "APRS-IS Server Port"},
+    {185, 2, FieldFill::ZerosLeft, false, "Max Packets TX on Minute"},
+}};
+
+namespace {
+
+constexpr std::string_view kWriteStart = "^WRITECONFIGS^[";
+constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^\n";
+constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
+
+// The order in which a decoded reply fills the fields: the server port comes
+// right after the server host, the number of packets last.
+constexpr std::array<std::size_t, kFieldCount> kDecodeOrder{
+    WifiSsid,  WifiPassword, AprsServer, AprsServerPort,
+    AprsLogin, AprsPasscode, AprsFilter, MaxPacketsPerMinute,
+};
+
+// Cuts text into views at separator; the pieces point into text. Shared by
+// SplitText and the reply search so that both see the same pieces, without
+// copying a large receive buffer.
+std::vector<std::string_view> SplitViews(std::string_view text, std::string_view separator,
+                                         int limit)
 {
-    return {};
+    std::vector<std::string_view> pieces;
+    if (text.empty() || limit < 0)
+        return pieces;
+    if (separator.empty()) {
+        pieces.push_back(text);
+        return pieces;
+    }
+    // The scan stops at the first zero byte.
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos)
+        text = text.substr(0, zero);
+
+    const auto cap = static_cast<std::size_t>(limit);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t hit = text.find(separator, pos);
+        if (hit == std::string_view::npos || (limit > 0 && pieces.size() == cap - 1)) {
+            pieces.push_back(text.substr(pos));
+            pos = text.size();
+        } else {
+            pieces.push_back(text.substr(pos, hit - pos));
+            pos = hit + separator.size();
+        }
+    }
+    return pieces;
 }
-std::string EncodeConfigRecord(const ConfigTexts &)
+
+// Length of the well-formed UTF-8 sequence starting at text[pos], or 0 when
+// the byte there does not start one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos)
 {
-    return {};
+    const auto byteAt = [&](std::size_t i) {
+        return static_cast<unsigned char>(text[i]);
+    };
+    const unsigned char lead = byteAt(pos);
+    if (lead < 0x80)
+        return 1;
+
+    std::size_t length = 0;
+    unsigned char low = 0x80; // allowed range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() - pos < length)
+        return 0;
+    const unsigned char second = byteAt(pos + 1);
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        const unsigned char next = byteAt(pos + i);
+        if (next < 0x80 || next > 0xBF)
+            return 0;
+    }
+    return length;
 }
-std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &)
+
+// The longest prefix of text that fits in width bytes without splitting a
+// UTF-8 character; a byte that is not part of a valid character counts alone.
+std::string_view CutToWidth(std::string_view text, std::size_t width)
 {
+    if (text.size() <= width)
+        return text;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        std::size_t unit = Utf8SequenceLength(text, end);
+        if (unit == 0)
+            unit = 1;
+        if (end + unit > width)
+            break;
+        end += unit;
+    }
+    return text.substr(0, end);
+}
+
+std::string EncodeField(const FieldLayout &layout, const std::string &text)
+{
+    std::string value(CutToWidth(text, layout.width));
+    if (layout.upperCase) {
+        for (char &c : value) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    const std::size_t missing = layout.width - value.size();
+    if (layout.fill == FieldFill::ZerosLeft)
+        value.insert(0, missing, '0');
+    else
+        value.append(missing, ' ');
+    return value;
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator, int limit)
+{
+    const std::vector<std::string_view> views = SplitViews(text, separator, limit);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::string EncodeConfigRecord(const ConfigTexts &texts)
+{
+    std::string record;
+    record.reserve(kConfigRecordSize);
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        record += EncodeField(kConfigLayout[i], texts[i]);
+    return record;
+}
+
+std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &texts)
+{
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (texts[i].size() > kConfigLayout[i].width)
+            return FieldOverflow{i, texts[i].size(), kConfigLayout[i].width};
+    }
     return std::nullopt;
 }
-std::string DescribeOverflow(const FieldOverflow &)
+
+std::string DescribeOverflow(const FieldOverflow &overflow)
 {
-    return {};
+    const char *name
+        = overflow.field < kFieldCount ? kConfigLayout[overflow.field].displayName : "A setting";
+    return std::string(name) + " is too long for the device: " + std::to_string(overflow.bytes)
+           + " bytes, at most " + std::to_string(overflow.width) + ".";
 }
-std::string BuildWriteFrame(const ConfigTexts &)
+
+std::string BuildWriteFrame(const ConfigTexts &texts)
 {
-    return {};
+    std::string frame;
+    frame.reserve(kWriteStart.size() + kConfigRecordSize + kWriteEnd.size());
+    frame += kWriteStart;
+    frame += EncodeConfigRecord(texts);
+    frame += kWriteEnd;
+    return frame;
 }
+
 std::string_view PrintRequest()
 {
-    return "^PRINTCONFIGS^\n";
+    return kPrintRequest;
 }
-bool HasConfigReply(std::string_view)
+
+bool HasConfigReply(std::string_view buffer)
 {
-    return false;
+    // Only whether a second piece exists matters, so two pieces are enough.
+    return SplitViews(buffer, kReplyStart, 2).size() >= 2;
 }
-ReplyExtraction ExtractConfigReply(std::string_view)
+
+ReplyExtraction ExtractConfigReply(std::string_view buffer)
 {
-    return {};
+    // With a cap of three pieces the second one still ends at the next start
+    // marker, and the rest of a long buffer is not cut up for nothing.
+    const std::vector<std::string_view> pieces = SplitViews(buffer, kReplyStart, 3);
+    if (pieces.size() < 2)
+        return {ReplyStatus::NoReply, {}};
+    const std::string_view reply = pieces[1];
+    if (reply.empty())
+        return {ReplyStatus::BadData, {}};
+    // The payload ends at the first end marker, or runs to the end of the reply.
+    const std::vector<std::string_view> parts = SplitViews(reply, kReplyEnd, 2);
+    return {ReplyStatus::Payload, std::string(parts.front())};
 }
-DecodeStatus DecodeConfigRecord(std::string_view, ConfigTarget &)
+
+DecodeStatus DecodeConfigRecord(std::string_view payload, ConfigTarget &target)
 {
-    return DecodeStatus::BadData;
+    const auto fieldBytes = [payload](const FieldLayout &layout) {
+        if (layout.offset >= payload.size())
+            return std::string_view();
+        return payload.substr(layout.offset, layout.width);
+    };
+    for (const std::size_t field : kDecodeOrder) {
+        const FieldLayout &layout = kConfigLayout[field];
+        const std::string_view bytes = fieldBytes(layout);
+        if (field == MaxPacketsPerMinute) {
+            const std::optional<long long> value = ParseDeviceInteger(bytes);
+            if (!value)
+                return DecodeStatus::BadData;
+            target.setConfigText(field, std::to_string(*value));
+        } else {
+            target.setConfigText(field, std::string(TrimControlAndSpace(bytes)));
+        }
+    }
+    return DecodeStatus::Ok;
 }
-std::optional<long long> ParseDeviceInteger(std::string_view)
+
+std::optional<long long> ParseDeviceInteger(std::string_view text)
 {
-    return std::nullopt;
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+
+    unsigned base = 10;
+    if (pos < text.size()) {
+        switch (text[pos]) {
+        case '$':
+        case 'x':
+        case 'X':
+            base = 16;
+            ++pos;
+            break;
+        case '%':
+            base = 2;
+            ++pos;
+            break;
+        case '&':
+            base = 8;
+            ++pos;
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (pos == text.size())
+        return std::nullopt; // no digits at all
+
+    // Accumulate the magnitude unsigned; the most negative value is one
+    // larger in magnitude than the most positive one.
+    using Magnitude = unsigned long long;
+    const Magnitude maxPositive = static_cast<Magnitude>(std::numeric_limits<long long>::max());
+    const Magnitude limit = negative ? maxPositive + 1 : maxPositive;
+    Magnitude magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const int digit = DigitValue(text[pos]);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+            return std::nullopt; // anything after the digits, a space included
+        if (magnitude > (limit - static_cast<Magnitude>(digit)) / base)
+            return std::nullopt; // does not fit
+        magnitude = magnitude * base + static_cast<Magnitude>(digit);
+    }
+
+    if (!negative)
+        return static_cast<long long>(magnitude);
+    if (magnitude == maxPositive + 1)
+        return std::numeric_limits<long long>::min();
+    return -static_cast<long long>(magnitude);
 }
+
 std::string_view TrimControlAndSpace(std::string_view text)
 {
-    return text;
+    const auto isBlank = [](char c) {
+        return static_cast<unsigned char>(c) <= 32;
+    };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
 }
+
 } // namespace igate

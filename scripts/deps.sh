@@ -22,3 +22,6 @@ igate_install_missing() {
 IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev xdg-utils)
+
+# The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer runtimes.
+IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build)

@@ -1,0 +1,160 @@
+#pragma once
+
+// Small helpers shared by the fuzz targets.
+
+#include "protocol/ConfigRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+// An invariant that must hold for every input; a violation aborts so that
+// libFuzzer stores the input as a crash.
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #condition, __FILE__,           \
+                         __LINE__);                                                                \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+namespace igate::fuzz {
+
+// Keeps the last text set for each field and how often each was set.
+class RecordingTarget : public ConfigTarget
+{
+public:
+    explicit RecordingTarget(const std::string &initial) { texts.fill(initial); }
+
+    void setConfigText(std::size_t field, const std::string &text) override
+    {
+        FUZZ_CHECK(field < kFieldCount);
+        texts[field] = text;
+        ++setCount[field];
+    }
+
+    ConfigTexts texts;
+    std::array<int, kFieldCount> setCount{};
+};
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A decimal integer as the window shows it: optional minus, no leading zero
+// (except "0" itself), no "-0".
+inline bool IsCanonicalDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 19)
+        return false;
+    for (const char c : text) {
+        if (!IsDigit(c))
+            return false;
+    }
+    if (text.size() > 1 && text.front() == '0')
+        return false;
+    return true;
+}
+
+// Whether a 187-byte payload is exactly what the encoder writes for some
+// window texts: every field printable ASCII, no leading blank (trailing
+// spaces are the fill), no lower-case letter in the login, and the packet
+// count as two decimal digits or a minus and one non-zero digit.
+inline bool IsCanonicalRecord(std::string_view payload)
+{
+    if (payload.size() != kConfigRecordSize)
+        return false;
+    for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
+        const FieldLayout &layout = kConfigLayout[i];
+        const std::string_view field = payload.substr(layout.offset, layout.width);
+        for (const char c : field) {
+            if (c < 32 || c > 126)
+                return false;
+            if (layout.upperCase && c >= 'a' && c <= 'z')
+                return false;
+        }
+        if (field.front() == ' ' && field.find_first_not_of(' ') != std::string_view::npos)
+            return false;
+    }
+    const std::string_view count = payload.substr(kConfigLayout[MaxPacketsPerMinute].offset);
+    return (IsDigit(count[0]) && IsDigit(count[1]))
+           || (count[0] == '-' && count[1] >= '1' && count[1] <= '9');
+}
+
+// Plain UTF-8 well-formedness check, written independently of the encoder.
+inline bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        std::size_t n = 0;
+        unsigned long cp = 0;
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            n = 2;
+            cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            n = 3;
+            cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            n = 4;
+            cp = b0 & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i < n)
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        const unsigned long minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// Reads a length byte and that many bytes (fewer at the end of the data).
+class LengthPrefixedReader
+{
+public:
+    LengthPrefixedReader(const std::uint8_t *data, std::size_t size)
+        : rest_(reinterpret_cast<const char *>(data), size)
+    {
+    }
+
+    bool atEnd() const { return rest_.empty(); }
+
+    // Returns false at the end of the data.
+    bool next(std::uint8_t &length, std::string_view &bytes)
+    {
+        if (rest_.empty())
+            return false;
+        length = static_cast<std::uint8_t>(rest_.front());
+        rest_.remove_prefix(1);
+        const std::size_t n = length < rest_.size() ? length : rest_.size();
+        bytes = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return true;
+    }
+
+    std::string_view rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+};
+
+} // namespace igate::fuzz

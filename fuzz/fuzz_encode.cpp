@@ -1,0 +1,125 @@
+// EncodeConfigRecord and the write frame on eight arbitrary texts.
+//
+// Input: eight length-prefixed texts (missing ones are empty).
+
+#include "FuzzSupport.h"
+
+#include <string>
+#include <string_view>
+
+using namespace igate;
+using namespace igate::fuzz;
+
+namespace {
+
+bool IsPrintableWithoutEdgeBlanks(std::string_view text)
+{
+    for (const char c : text) {
+        if (c < 32 || c > 126)
+            return false;
+    }
+    return text.empty() || (text.front() != ' ' && text.back() != ' ');
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    ConfigTexts texts;
+    LengthPrefixedReader reader(data, size);
+    std::uint8_t length = 0;
+    std::string_view bytes;
+    for (std::size_t i = 0; i < kFieldCount && reader.next(length, bytes); ++i)
+        texts[i] = std::string(bytes);
+
+    const std::string record = EncodeConfigRecord(texts);
+    FUZZ_CHECK(record.size() == kConfigRecordSize);
+    const std::string frame = BuildWriteFrame(texts);
+    FUZZ_CHECK(frame.size() == 218);
+    FUZZ_CHECK(frame.compare(0, 15, "^WRITECONFIGS^[") == 0);
+    FUZZ_CHECK(frame.compare(15, kConfigRecordSize, record) == 0);
+    FUZZ_CHECK(frame.compare(15 + kConfigRecordSize, std::string::npos, "]^WRITECONFIGS^\n") == 0);
+
+    const auto overflow = FindOverflowingField(texts);
+    bool firstOverflowSeen = false;
+    bool roundTrips = true;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldLayout &layout = kConfigLayout[i];
+        const std::string &text = texts[i];
+        const std::string_view field = std::string_view(record).substr(layout.offset, layout.width);
+
+        std::string expectedText = text;
+        if (layout.upperCase) {
+            for (char &c : expectedText) {
+                if (c >= 'a' && c <= 'z')
+                    c -= 'a' - 'A';
+            }
+        }
+
+        if (text.size() > layout.width && !firstOverflowSeen) {
+            FUZZ_CHECK(overflow && overflow->field == i && overflow->bytes == text.size()
+                       && overflow->width == layout.width);
+            FUZZ_CHECK(DescribeOverflow(*overflow).find(layout.displayName) == 0);
+            firstOverflowSeen = true;
+        }
+
+        if (text.size() <= layout.width) {
+            // Written whole, filled to the width.
+            if (layout.fill == FieldFill::SpacesRight) {
+                FUZZ_CHECK(field.substr(0, text.size()) == expectedText);
+                FUZZ_CHECK(field.find_first_not_of(' ', text.size()) == std::string_view::npos);
+            } else {
+                const std::size_t pad = layout.width - text.size();
+                FUZZ_CHECK(field.substr(pad) == expectedText);
+                FUZZ_CHECK(field.substr(0, pad).find_first_not_of('0') == std::string_view::npos);
+            }
+        } else {
+            // Cut: some prefix of the text, then fill; the cut never splits a
+            // character of valid UTF-8 and gives up at most 3 bytes of it.
+            std::size_t keptBytes = 0;
+            for (std::size_t n = layout.width + 1; n-- > 0;) {
+                const std::string_view prefix = std::string_view(expectedText).substr(0, n);
+                const std::size_t pad = layout.width - n;
+                const bool matches
+                    = layout.fill == FieldFill::SpacesRight
+                          ? field.substr(0, n) == prefix
+                                && field.find_first_not_of(' ', n) == std::string_view::npos
+                          : field.substr(pad) == prefix
+                                && field.substr(0, pad).find_first_not_of('0')
+                                       == std::string_view::npos;
+                if (matches) {
+                    keptBytes = n;
+                    break;
+                }
+                FUZZ_CHECK(n > 0); // the empty prefix always matches
+            }
+            if (IsValidUtf8(text)) {
+                FUZZ_CHECK(IsValidUtf8(std::string_view(text).substr(0, keptBytes)));
+                FUZZ_CHECK(layout.width - keptBytes <= 3);
+            }
+            roundTrips = false;
+        }
+
+        if (i != MaxPacketsPerMinute && !IsPrintableWithoutEdgeBlanks(expectedText))
+            roundTrips = false;
+    }
+    FUZZ_CHECK(overflow.has_value() == firstOverflowSeen);
+
+    // Texts the device keeps as they are come back unchanged from the record
+    // (the login in capitals).
+    if (roundTrips) {
+        RecordingTarget target("untouched");
+        DecodeConfigRecord(record, target);
+        for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
+            std::string expectedText = texts[i];
+            if (kConfigLayout[i].upperCase) {
+                for (char &c : expectedText) {
+                    if (c >= 'a' && c <= 'z')
+                        c -= 'a' - 'A';
+                }
+            }
+            FUZZ_CHECK(target.texts[i] == expectedText);
+        }
+    }
+    return 0;
+}

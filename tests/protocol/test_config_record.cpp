@@ -1,0 +1,619 @@
+// The configuration record, the device messages and the reply search, checked
+// against byte fixtures written out by hand.
+
+#include "protocol/ConfigRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace igate {
+namespace {
+
+// The window's defaults as the device stores them: every field padded to its
+// width, the login in capitals, the packet count zero-filled to two digits.
+constexpr char kDefaultRecord[] = "MyWIFI                        "
+                                  "978675645342                                      "
+                                  "brazil.aprs2.net              "
+                                  "PY0XYZ-10 "
+                                  "60718     "
+                                  "t/poim/PY0XYZ-10/80                               "
+                                  "14580"
+                                  "20";
+static_assert(sizeof(kDefaultRecord) - 1 == 187, "the record fixture must be 187 bytes");
+
+ConfigTexts DefaultTexts()
+{
+    return {"MyWIFI",
+            "978675645342",
+            "brazil.aprs2.net",
+            "py0xyz-10",
+            "60718",
+            "t/poim/PY0XYZ-10/80",
+            "14580",
+            "20"};
+}
+
+// Records every assignment, in the order decoding makes them.
+class RecordingTarget : public ConfigTarget
+{
+public:
+    void setConfigText(std::size_t field, const std::string &text) override
+    {
+        calls.emplace_back(field, text);
+    }
+
+    std::optional<std::string> textOf(std::size_t field) const
+    {
+        std::optional<std::string> last;
+        for (const auto &[f, text] : calls) {
+            if (f == field)
+                last = text;
+        }
+        return last;
+    }
+
+    std::vector<std::pair<std::size_t, std::string>> calls;
+};
+
+// The first 185 bytes of kDefaultRecord: a payload up to the packet count.
+std::string DefaultRecordWithout8()
+{
+    return std::string(kDefaultRecord, 185);
+}
+
+// ---------------------------------------------------------------------------
+// Layout and encoding
+
+TEST(ConfigLayout, WindowLabelsAndPositions)
+{
+    struct Row
+    {
+        std::size_t offset;
+        std::size_t width;
+        const char *name;
+    };
+    const Row rows[kFieldCount] = {
+        {0, 30, "Wifi SSID"},
+        {30, 50, "Wifi Password"},
+        {80, 30, "APRS-IS Server"},
+        {110, 10, "APRS-IS Login"},
+        {120, 10, "APRS-IS Password"},
+        {130, 50, "APRS-IS Filter Command"},
+        {180, 5, "APRS-IS Server Port"},
+        {185, 2, "Max Packets TX on Minute"},
+    };
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kConfigLayout[i].offset, rows[i].offset);
+        EXPECT_EQ(kConfigLayout[i].width, rows[i].width);
+        EXPECT_STREQ(kConfigLayout[i].displayName, rows[i].name);
+    }
+}
+
+TEST(EncodeConfigRecord, WindowDefaultsGiveTheStoredRecord)
+{
+    const std::string record = EncodeConfigRecord(DefaultTexts());
+    ASSERT_EQ(record.size(), 187u);
+    EXPECT_EQ(record, kDefaultRecord);
+    EXPECT_EQ(record.substr(110, 10), "PY0XYZ-10 ");
+    EXPECT_EQ(record.substr(180, 5), "14580");
+    EXPECT_EQ(record.substr(185), "20");
+}
+
+TEST(BuildWriteFrame, WrapsTheRecordInWriteMarkers)
+{
+    const std::string frame = BuildWriteFrame(DefaultTexts());
+    ASSERT_EQ(frame.size(), 218u);
+    EXPECT_EQ(frame, "^WRITECONFIGS^["s + kDefaultRecord + "]^WRITECONFIGS^\n");
+    EXPECT_EQ(frame.substr(frame.size() - 16), "]^WRITECONFIGS^\n");
+}
+
+TEST(PrintRequest, IsTheFifteenByteCommand)
+{
+    EXPECT_EQ(PrintRequest(), "^PRINTCONFIGS^\n");
+    EXPECT_EQ(PrintRequest().size(), 15u);
+}
+
+TEST(EncodeConfigRecord, PacketCountIsZeroFilledOnlyWhenShort)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"5", "05"}, {"0", "00"}, {"", "00"}, {"-5", "-5"}, {"99", "99"}, {"20", "20"},
+    };
+    for (const auto &[text, written] : cases) {
+        SCOPED_TRACE(text);
+        ConfigTexts texts = DefaultTexts();
+        texts[MaxPacketsPerMinute] = text;
+        const std::string record = EncodeConfigRecord(texts);
+        ASSERT_EQ(record.size(), 187u);
+        EXPECT_EQ(record.substr(0, 185), DefaultRecordWithout8());
+        EXPECT_EQ(record.substr(185), written);
+    }
+}
+
+TEST(EncodeConfigRecord, FieldTextsAreWrittenAsTyped)
+{
+    struct Case
+    {
+        const char *what;
+        std::size_t field;
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"leading spaces stay", WifiSsid, "  net", "  net" + std::string(25, ' ')},
+        {"empty text is all fill", AprsPasscode, "", "          "},
+        {"full width is unchanged", AprsServerPort, "65535", "65535"},
+        {"only a-z are upper-cased", AprsLogin, "`az{\xC3\xA9-1", "`AZ{\xC3\xA9-1  "},
+        {"password keeps its case", WifiPassword, "aBc", "aBc" + std::string(47, ' ')},
+        {"control bytes are kept", AprsFilter, "a\tb\r", "a\tb\r" + std::string(46, ' ')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigTexts texts = DefaultTexts();
+        texts[c.field] = c.text;
+        const std::string record = EncodeConfigRecord(texts);
+        ASSERT_EQ(record.size(), 187u);
+        const FieldLayout &layout = kConfigLayout[c.field];
+        EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
+        // The other fields stay where they were.
+        EXPECT_EQ(record.substr(0, layout.offset), std::string(kDefaultRecord, layout.offset));
+        EXPECT_EQ(record.substr(layout.offset + layout.width),
+                  std::string(kDefaultRecord + layout.offset + layout.width));
+    }
+}
+
+// A text with more bytes than its field (multi-byte characters in a text the
+// window accepted) is cut at a character boundary, and the record keeps its
+// layout.
+TEST(EncodeConfigRecord, OverlongTextIsCutAtACharacterBoundary)
+{
+    const std::string e = "\xC3\xA9";            // 2 bytes
+    const std::string euro = "\xE2\x82\xAC";     // 3 bytes
+    const std::string note = "\xF0\x9D\x84\x9E"; // 4 bytes
+    const std::string a29(29, 'a');
+    const std::string a28(28, 'a');
+    struct Case
+    {
+        const char *what;
+        std::size_t field;
+        std::string text;
+        std::string written;
+    };
+    std::string fifteenE;
+    for (int i = 0; i < 15; ++i)
+        fifteenE += e;
+    const Case cases[] = {
+        {"2-byte char straddles the end", WifiSsid, "a" + fifteenE,
+         "a" + fifteenE.substr(0, 28) + " "},
+        {"2-byte chars one too many", WifiSsid, fifteenE + e, fifteenE},
+        {"3-byte char straddles the end", WifiSsid, a28 + euro, a28 + "  "},
+        {"4-byte char straddles the end", WifiSsid, a28 + note, a28 + "  "},
+        {"4-byte char fits exactly", AprsLogin, "abcdef" + note + "x", "ABCDEF" + note},
+        {"invalid bytes count alone", WifiSsid, a29 + "\xFF\xFE", a29 + "\xFF"},
+        {"broken sequence counts bytewise", WifiSsid, a28 + "\xE2\x82" + "b", a28 + "\xE2\x82"},
+        {"stray continuation byte", WifiSsid, a29 + "\x80\x80", a29 + "\x80"},
+        {"overlong form is not a character", WifiSsid, a29 + "\xC0\xAF", a29 + "\xC0"},
+        {"surrogate is not a character", WifiSsid, a28 + "\xED\xA0\x80", a28 + "\xED\xA0"},
+        {"overlong 3-byte form", WifiSsid, a28 + "\xE0\x80\xAF", a28 + "\xE0\x80"},
+        {"beyond U+10FFFF", WifiSsid, std::string(27, 'a') + "\xF4\x90\x80\x80",
+         std::string(27, 'a') + "\xF4\x90\x80"},
+        {"packet count", MaxPacketsPerMinute, "100", "10"},
+        {"packet count with a 2-byte char", MaxPacketsPerMinute, "1" + e, "01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigTexts texts = DefaultTexts();
+        texts[c.field] = c.text;
+        const std::string record = EncodeConfigRecord(texts);
+        ASSERT_EQ(record.size(), 187u);
+        const FieldLayout &layout = kConfigLayout[c.field];
+        EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
+        EXPECT_EQ(BuildWriteFrame(texts).size(), 218u);
+
+        const std::optional<FieldOverflow> overflow = FindOverflowingField(texts);
+        ASSERT_TRUE(overflow.has_value());
+        EXPECT_EQ(overflow->field, c.field);
+        EXPECT_EQ(overflow->bytes, c.text.size());
+        EXPECT_EQ(overflow->width, layout.width);
+    }
+}
+
+TEST(FindOverflowingField, NamesTheFirstFieldThatDoesNotFit)
+{
+    std::string thirtyBytes;
+    for (int i = 0; i < 15; ++i)
+        thirtyBytes += "\xC3\xA9";
+
+    ConfigTexts texts = DefaultTexts();
+    texts[WifiSsid] = thirtyBytes; // exactly full: fits
+    EXPECT_FALSE(FindOverflowingField(texts).has_value());
+
+    texts[AprsFilter] = std::string(51, 'f');
+    texts[WifiPassword] = std::string(50, 'p') + "\xC3\xA9";
+    const std::optional<FieldOverflow> overflow = FindOverflowingField(texts);
+    ASSERT_TRUE(overflow.has_value());
+    EXPECT_EQ(overflow->field, std::size_t{WifiPassword});
+    EXPECT_EQ(overflow->bytes, 52u);
+    EXPECT_EQ(overflow->width, 50u);
+}
+
+TEST(DescribeOverflow, NamesFieldBytesAndWidth)
+{
+    EXPECT_EQ(DescribeOverflow({WifiSsid, 60, 30}),
+              "Wifi SSID is too long for the device: 60 bytes, at most 30.");
+    EXPECT_EQ(DescribeOverflow({AprsFilter, 51, 50}),
+              "APRS-IS Filter Command is too long for the device: 51 bytes, at most 50.");
+    EXPECT_EQ(DescribeOverflow({MaxPacketsPerMinute, 3, 2}),
+              "Max Packets TX on Minute is too long for the device: 3 bytes, at most 2.");
+}
+
+// ---------------------------------------------------------------------------
+// SplitText
+
+struct SplitCase
+{
+    const char *what;
+    std::string text;
+    std::string separator;
+    int limit;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class SplitTextTest : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitTextTest, GivesThePieces)
+{
+    const SplitCase &c = GetParam();
+    EXPECT_EQ(SplitText(c.text, c.separator, c.limit), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTextTest,
+    ::testing::Values(
+        SplitCase{"two pieces", "a^b", "^", 0, {"a", "b"}},
+        SplitCase{"edges and neighbours", "^a^^b^", "^", 0, {"", "a", "", "b"}},
+        SplitCase{"separator alone", "^", "^", 0, {""}},
+        SplitCase{"separator twice", "^^", "^", 0, {"", ""}},
+        SplitCase{"no separator", "abc", "^", 0, {"abc"}}, SplitCase{"empty text", "", "^", 0, {}},
+        SplitCase{"empty separator", "a^b", "", 0, {"a^b"}},
+        SplitCase{"empty separator keeps a zero byte", "a\0b"s, "", 0, {"a\0b"s}},
+        SplitCase{"limit 1", "a^b^c", "^", 1, {"a^b^c"}},
+        SplitCase{"limit 2", "a^b^c", "^", 2, {"a", "b^c"}},
+        SplitCase{"limit 2 with trailing separator", "a^", "^", 2, {"a"}},
+        SplitCase{"limit 2 keeps the rest whole", "^^", "^", 2, {"", "^"}},
+        SplitCase{"limit above the count", "a^b", "^", 5, {"a", "b"}},
+        SplitCase{"negative limit", "a^b", "^", -1, {}},
+        SplitCase{"zero byte ends the scan", "a^b\0^c"s, "^", 0, {"a", "b"}},
+        SplitCase{"zero byte first", "\0a^b"s, "^", 0, {}},
+        SplitCase{"separator after the zero byte", "ab\0^c"s, "^", 0, {"ab"}},
+        SplitCase{"multi-byte separator", "x]^y]^", "]^", 0, {"x", "y"}},
+        SplitCase{"overlapping occurrences", "aaa", "aa", 0, {"", "a"}},
+        SplitCase{"separator longer than text", "abc", "abcd", 0, {"abc"}},
+        SplitCase{"reply marker", "noise^CONFIGS^[rec]^", "^CONFIGS^[", 0, {"noise", "rec]^"}}),
+    [](const ::testing::TestParamInfo<SplitCase> &info) {
+        std::string name = info.param.what;
+        for (char &c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return name;
+    });
+
+// ---------------------------------------------------------------------------
+// Finding the reply in the receive buffer
+
+struct ReplyCase
+{
+    const char *what;
+    std::string buffer;
+    ReplyStatus status;
+    std::string payload;
+};
+
+void PrintTo(const ReplyCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class ExtractConfigReplyTest : public ::testing::TestWithParam<ReplyCase>
+{
+};
+
+TEST_P(ExtractConfigReplyTest, FindsThePayload)
+{
+    const ReplyCase &c = GetParam();
+    const ReplyExtraction reply = ExtractConfigReply(c.buffer);
+    EXPECT_EQ(reply.status, c.status);
+    if (c.status == ReplyStatus::Payload) {
+        EXPECT_EQ(reply.payload, c.payload);
+    }
+    // The poll tick waits exactly until extraction has something to say.
+    EXPECT_EQ(HasConfigReply(c.buffer), c.status != ReplyStatus::NoReply);
+}
+
+const std::string kBootNoise
+    = "\r\nets Jun  8 2016 00:22:57\r\n\r\nrst:0x1 (POWERON_RESET),boot:0x13"
+      "\r\nload:0x3fff0018,len:4\r\n^CONF ^ ]^ iGate starting\r\n";
+const std::string kOtherRecord(187, 'Z');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractConfigReplyTest,
+    ::testing::Values(
+        ReplyCase{"reply_alone", "^CONFIGS^["s + kDefaultRecord + "]^", ReplyStatus::Payload,
+                  kDefaultRecord},
+        ReplyCase{"start_up_noise_first",
+                  kBootNoise + "^CONFIGS^[" + kDefaultRecord + "]^\r\nready\r\n",
+                  ReplyStatus::Payload, kDefaultRecord},
+        ReplyCase{"two_replies_first_used",
+                  "^CONFIGS^["s + kDefaultRecord + "]^\r\n^CONFIGS^[" + kOtherRecord + "]^",
+                  ReplyStatus::Payload, kDefaultRecord},
+        ReplyCase{"end_marker_missing", kBootNoise + "^CONFIGS^[" + kDefaultRecord + "\r\n",
+                  ReplyStatus::Payload, kDefaultRecord + "\r\n"s},
+        ReplyCase{"next_start_marker_ends_reply", "^CONFIGS^[abc^CONFIGS^[def]^",
+                  ReplyStatus::Payload, "abc"},
+        ReplyCase{"empty_payload", "^CONFIGS^[]^", ReplyStatus::Payload, ""},
+        ReplyCase{"lone_bracket_in_payload", "^CONFIGS^[a]b^c]^", ReplyStatus::Payload, "a]b^c"},
+        ReplyCase{"adjacent_start_markers",
+                  kBootNoise + "^CONFIGS^[^CONFIGS^[" + kDefaultRecord + "]^", ReplyStatus::BadData,
+                  ""},
+        ReplyCase{"start_marker_at_the_end", kBootNoise + "^CONFIGS^[", ReplyStatus::NoReply, ""},
+        ReplyCase{"start_marker_cut_short", kBootNoise + "^CONFIGS^", ReplyStatus::NoReply, ""},
+        ReplyCase{"lower_case_marker", "^configs^[" + kOtherRecord + "]^", ReplyStatus::NoReply,
+                  ""},
+        ReplyCase{"noise_only", kBootNoise, ReplyStatus::NoReply, ""},
+        ReplyCase{"empty_buffer", "", ReplyStatus::NoReply, ""}),
+    [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.what); });
+
+// The buffer collects everything the device prints during a read; a reply at
+// the end of a long buffer full of near-markers is still found in one pass.
+TEST(ExtractConfigReply, LongBufferFullOfPartialMarkers)
+{
+    std::string buffer;
+    for (int i = 0; i < 100000; ++i)
+        buffer += "^CONFIGS^";
+    buffer += "^CONFIGS^[";
+    buffer += kDefaultRecord;
+    buffer += "]^";
+    buffer += std::string(100000, '^');
+
+    ASSERT_TRUE(HasConfigReply(buffer));
+    const ReplyExtraction reply = ExtractConfigReply(buffer);
+    EXPECT_EQ(reply.status, ReplyStatus::Payload);
+    EXPECT_EQ(reply.payload, kDefaultRecord);
+}
+
+// ---------------------------------------------------------------------------
+// Decoding a payload into the fields
+
+TEST(DecodeConfigRecord, StoredRecordGivesTheWindowTexts)
+{
+    RecordingTarget target;
+    ASSERT_EQ(DecodeConfigRecord(kDefaultRecord, target), DecodeStatus::Ok);
+    const std::vector<std::pair<std::size_t, std::string>> expected = {
+        {WifiSsid, "MyWIFI"},
+        {WifiPassword, "978675645342"},
+        {AprsServer, "brazil.aprs2.net"},
+        {AprsServerPort, "14580"},
+        {AprsLogin, "PY0XYZ-10"},
+        {AprsPasscode, "60718"},
+        {AprsFilter, "t/poim/PY0XYZ-10/80"},
+        {MaxPacketsPerMinute, "20"},
+    };
+    EXPECT_EQ(target.calls, expected);
+}
+
+TEST(DecodeConfigRecord, FullWidthNeighboursDoNotBleed)
+{
+    const std::string ssid = "Wifi-Net-0123456789-abcdefghij";
+    const std::string password = "pass-0123456789-0123456789-0123456789-0123456789-x";
+    const std::string filter = "r/-23.5/-46.6/50 b/PY0XYZ* t/poimqstunw/PY0XYZ/123";
+    ASSERT_EQ(ssid.size(), 30u);
+    ASSERT_EQ(password.size(), 50u);
+    ASSERT_EQ(filter.size(), 50u);
+    const std::string payload = ssid + password + "brazil.aprs2.net              " + "PY0XYZ-10 "
+                                + "60718     " + filter + "14580" + "20";
+    ASSERT_EQ(payload.size(), 187u);
+
+    RecordingTarget target;
+    ASSERT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::Ok);
+    EXPECT_EQ(target.textOf(WifiSsid), ssid);
+    EXPECT_EQ(target.textOf(WifiPassword), password);
+    EXPECT_EQ(target.textOf(AprsFilter), filter);
+    EXPECT_EQ(target.textOf(AprsServerPort), "14580");
+}
+
+TEST(DecodeConfigRecord, TrimsBlanksAndControlBytesOnly)
+{
+    const std::string fields[] = {
+        "\t\r\n MyWIFI \x01\x1F" + std::string(17, ' '),
+        " pass word" + std::string(40, '\0'),
+        "\xC3\xA9host\xC3\xA9" + std::string(22, '\x7F'),
+        "\x1F ! x\x7F    ",
+        std::string(10, ' '),
+        "\x7F" + std::string(49, ' '),
+        " 145 ",
+        "20",
+    };
+    std::string payload;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        ASSERT_EQ(fields[i].size(), kConfigLayout[i].width) << i;
+        payload += fields[i];
+    }
+
+    RecordingTarget target;
+    ASSERT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::Ok);
+    EXPECT_EQ(target.textOf(WifiSsid), "MyWIFI");
+    EXPECT_EQ(target.textOf(WifiPassword), "pass word");
+    EXPECT_EQ(target.textOf(AprsServer), "\xC3\xA9host\xC3\xA9" + std::string(22, '\x7F'));
+    EXPECT_EQ(target.textOf(AprsLogin), "! x\x7F");
+    EXPECT_EQ(target.textOf(AprsPasscode), "");
+    EXPECT_EQ(target.textOf(AprsFilter), "\x7F");
+    EXPECT_EQ(target.textOf(AprsServerPort), "145");
+}
+
+TEST(DecodeConfigRecord, ShortPayloadFillsWhatIsThereThenBadData)
+{
+    // 100 bytes: fields 1 and 2 whole, field 3 cut after 20 bytes.
+    const std::string payload = std::string(kDefaultRecord, 80) + "brazil.aprs2.net  xy";
+    ASSERT_EQ(payload.size(), 100u);
+
+    RecordingTarget target;
+    EXPECT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::BadData);
+    const std::vector<std::pair<std::size_t, std::string>> expected = {
+        {WifiSsid, "MyWIFI"},
+        {WifiPassword, "978675645342"},
+        {AprsServer, "brazil.aprs2.net  xy"},
+        {AprsServerPort, ""},
+        {AprsLogin, ""},
+        {AprsPasscode, ""},
+        {AprsFilter, ""},
+    };
+    EXPECT_EQ(target.calls, expected);
+}
+
+TEST(DecodeConfigRecord, BadPacketCountLeavesItUntouched)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"empty payload", ""},
+        {"one byte short of field 8", DefaultRecordWithout8()},
+        {"letters in field 8", DefaultRecordWithout8() + "AB"},
+        {"trailing text after the record", DefaultRecordWithout8() + "2]"},
+    };
+    for (const auto &[what, payload] : cases) {
+        SCOPED_TRACE(what);
+        RecordingTarget target;
+        EXPECT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::BadData);
+        ASSERT_EQ(target.calls.size(), 7u);
+        EXPECT_FALSE(target.textOf(MaxPacketsPerMinute).has_value());
+        std::vector<std::size_t> order;
+        for (const auto &call : target.calls)
+            order.push_back(call.first);
+        EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 6, 3, 4, 5}));
+    }
+}
+
+// The packet count as the device writes it, shown the way the window shows it.
+TEST(DecodeConfigRecord, PacketCountConversion)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"07", "7"},
+        {" 7", "7"},
+        {"+7", "7"},
+        {"-7", "-7"},
+        {"\t7", "7"},
+        {"$A", "10"},
+        {"xA", "10"},
+        {"XA", "10"},
+        {"$a", "10"},
+        {"%1", "1"},
+        {"&7", "7"},
+        {"00", "0"},
+        {"-0", "0"},
+        {"99", "99"},
+        {"20", "20"},
+        {"7", "7"},
+        {"7 ", std::nullopt},
+        {"AB", std::nullopt},
+        {"  ", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"$g", std::nullopt},
+        {"%2", std::nullopt},
+        {"&8", std::nullopt},
+        {"+-", std::nullopt},
+        {"\n7", std::nullopt},
+        {"7\0"s, std::nullopt},
+        {"\xC3\xA9", std::nullopt},
+    };
+    for (const auto &[bytes, shown] : cases) {
+        SCOPED_TRACE("field 8 bytes \"" + bytes + "\"");
+        RecordingTarget target;
+        const DecodeStatus status = DecodeConfigRecord(DefaultRecordWithout8() + bytes, target);
+        EXPECT_EQ(status, shown ? DecodeStatus::Ok : DecodeStatus::BadData);
+        EXPECT_EQ(target.textOf(MaxPacketsPerMinute), shown);
+    }
+}
+
+TEST(ParseDeviceInteger, LongerTexts)
+{
+    const std::pair<std::string, std::optional<long long>> cases[] = {
+        {"  \t 42", 42},
+        {"%1010", 10},
+        {"&777", 511},
+        {"$DeadBeef", 3735928559LL},
+        {"-x10", -16},
+        {"000000000000000000000000000012", 12},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", -9223372036854775807LL - 1},
+        {"$7FFFFFFFFFFFFFFF", 9223372036854775807LL},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"$10000000000000000", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"0x1A", std::nullopt},
+        {"12a", std::nullopt},
+        {"+ 7", std::nullopt},
+        {"$-1", std::nullopt},
+        {"--1", std::nullopt},
+        {"\t\t", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto &[text, value] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseDeviceInteger(text), value);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whatever the device sends, nothing here may crash or read out of bounds
+// (the sanitizer build makes this test bite).
+
+TEST(ConfigRecordRobustness, ArbitraryBytes)
+{
+    std::string allBytes;
+    for (int b = 0; b < 256; ++b)
+        allBytes += static_cast<char>(b);
+    std::string garbage;
+    unsigned state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        garbage += static_cast<char>(state >> 16);
+        if (i % 997 == 0)
+            garbage += "^CONFIGS^[";
+        if (i % 1499 == 0)
+            garbage += "]^";
+    }
+    const std::string inputs[] = {allBytes, garbage, "^CONFIGS^[" + allBytes,
+                                  "^CONFIGS^[" + garbage, std::string(1, '\0')};
+    for (const std::string &input : inputs) {
+        SCOPED_TRACE(input.size());
+        const ReplyExtraction reply = ExtractConfigReply(input);
+        EXPECT_EQ(HasConfigReply(input), reply.status != ReplyStatus::NoReply);
+        RecordingTarget target;
+        DecodeConfigRecord(reply.payload, target);
+        DecodeConfigRecord(input, target);
+        SplitText(input, input.substr(0, 3));
+        ConfigTexts texts;
+        texts.fill(input);
+        EXPECT_EQ(EncodeConfigRecord(texts).size(), 187u);
+    }
+}
+
+} // namespace
+} // namespace igate
