@@ -1,123 +1,32 @@
 #pragma once
 
 // Shared by the end-to-end tests: the main window with its messages recorded
-// instead of shown in boxes, waits that sleep in the event loop, the CPU time
-// of this process, and igate-sim as a child process.
+// instead of shown in boxes, and igate-sim as built beside the tests.
 
 #include "protocol/ConfigRecord.h"
+#include "tests/e2e/Harness.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace igate::e2e {
 
-// Bounds for the waits; how long things take is never checked here.
-constexpr int kQuickMs = 5000;    // for what follows at once (an open, a process start)
-constexpr int kReadMs = 8000;     // a read that gets an answer (about 2.3 s)
-constexpr int kNoReplyMs = 25000; // a read that runs out of requests (about 13 s)
-
-// Handles events until condition() holds or timeoutMs have passed; returns
-// condition() at the end. Between checks the thread sleeps in the event loop
-// (igate::test::WaitFor keeps polling instead, and its own CPU use would hide
-// that of the exchange under test).
-inline bool WaitIdly(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(10);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    check.start();
-    deadline.start(timeoutMs);
-    loop.exec();
-    return condition();
-}
-
-// User plus system CPU time of this process so far, in seconds.
-inline double ProcessCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) {
-        return double(t.tv_sec) + t.tv_usec / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// One igate-sim process (IGATE_SIM, set by the build); stopped when it goes
-// out of scope.
-class SimProcess
+// igate-sim as built beside the tests.
+class TestSim : public SimProcess
 {
 public:
-    explicit SimProcess(const QStringList &arguments)
+    explicit TestSim(const QStringList &arguments)
+        : SimProcess(QStringLiteral(IGATE_SIM), arguments)
     {
-        process_.start(QStringLiteral(IGATE_SIM), arguments);
     }
-    ~SimProcess() { stop(); }
-    SimProcess(const SimProcess &) = delete;
-    SimProcess &operator=(const SimProcess &) = delete;
-
-    // The device path from the first output line, or "" when none came.
-    std::string waitForDevicePath()
-    {
-        static const QRegularExpression first(QStringLiteral("^Simulated iGate on (/\\S+)\n"));
-        QRegularExpressionMatch match;
-        WaitIdly([&] { return (match = first.match(output())).hasMatch(); }, kQuickMs);
-        return match.captured(1).toStdString();
-    }
-    // Everything printed so far.
-    QString output()
-    {
-        output_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return output_;
-    }
-    // Number of --log lines "SECONDS EVENT" for this event (e.g. "rx PRINTCONFIGS").
-    int countEvent(const QString &event)
-    {
-        const QRegularExpression line(QStringLiteral("^\\d+\\.\\d{3} ")
-                                          + QRegularExpression::escape(event) + QStringLiteral("$"),
-                                      QRegularExpression::MultilineOption);
-        int count = 0;
-        for (auto it = line.globalMatch(output()); it.hasNext(); it.next())
-            ++count;
-        return count;
-    }
-    bool isRunning() const { return process_.state() != QProcess::NotRunning; }
-    void stop()
-    {
-        if (!isRunning())
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(kQuickMs))
-            process_.kill();
-        process_.waitForFinished(kQuickMs);
-    }
-
-private:
-    QProcess process_;
-    QString output_;
 };
 
 // The main window, shown, with every message it would put in a box recorded.

@@ -21,8 +21,8 @@ namespace {
 using igate::ConfigTexts;
 using igate::e2e::kNoReplyMs;
 using igate::e2e::kQuickMs;
-using igate::e2e::ProcessCpuSeconds;
-using igate::e2e::SimProcess;
+using igate::e2e::ProcessCpuTimes;
+using igate::e2e::TestSim;
 using igate::e2e::WaitIdly;
 using igate::e2e::WindowTest;
 
@@ -48,12 +48,12 @@ protected:
     // failed) when none came.
     std::string startSim(const QStringList &arguments)
     {
-        sims.push_back(std::make_unique<SimProcess>(arguments));
+        sims.push_back(std::make_unique<TestSim>(arguments));
         const std::string path = sims.back()->waitForDevicePath();
         EXPECT_FALSE(path.empty()) << "no device line from igate-sim";
         return path;
     }
-    SimProcess &sim() { return *sims.back(); }
+    TestSim &sim() { return *sims.back(); }
     // A settings file for --state holding these settings.
     QString stateFile(const ConfigTexts &settings)
     {
@@ -64,7 +64,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::vector<std::unique_ptr<SimProcess>> sims;
+    std::vector<std::unique_ptr<TestSim>> sims;
 };
 
 TEST_F(WindowWithSim, ReadFillsTheFieldsWithTheDevicesSettings)
@@ -149,7 +149,7 @@ TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
 
     QElapsedTimer wall;
     wall.start();
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = ProcessCpuTimes().total();
     form->edtcom->setText(QString::fromStdString(port));
     form->btRead->click();
     ASSERT_TRUE(WaitIdly([&] { return !sim().isRunning(); }, kQuickMs))
@@ -158,7 +158,7 @@ TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
     EXPECT_TRUE(WaitIdly([&] { return !form->LazSerial1->isOpen(); }, kQuickMs));
     EXPECT_TRUE(form->isReading()) << "the read should still be polling";
     ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, kNoReplyMs));
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double cpu = ProcessCpuTimes().total() - cpuBefore;
     const double seconds = wall.nsecsElapsed() / 1e9;
 
     EXPECT_EQ(messages, QStringList{kNoReply});
