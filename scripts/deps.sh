@@ -23,5 +23,8 @@ IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev xdg-utils)
 
+# The benchmarks (scripts/bench.sh): a private X server for their windows.
+IGATE_BENCH_PACKAGES=(xvfb xauth)
+
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer runtimes.
 IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build)

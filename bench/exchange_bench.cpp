@@ -1,0 +1,170 @@
+// Exchange figures, with the real window and serial layer against igate-sim:
+//  - CPU time this process uses during a read that is never answered (25
+//    print requests, about 13 s), user and system, and as a share of the
+//    wall time;
+//  - the print-request interval as the device sees it (from the simulator's
+//    --log times), against the 500 ms the device expects;
+//  - for a few writes, the delay from the device seeing the port open to the
+//    write frame arriving, against the 1.2 s it expects (200 ms line hold,
+//    then 1000 ms wait).
+//
+//   bench_exchanges [--sim PROGRAM] [--writes N]
+
+#include "tests/e2e/Harness.h"
+#include "ui/FieldEdit.h"
+#include "ui/Main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using igate::e2e::CpuTimes;
+using igate::e2e::kNoReplyMs;
+using igate::e2e::kQuickMs;
+using igate::e2e::ProcessCpuTimes;
+using igate::e2e::SimProcess;
+using igate::e2e::WaitIdly;
+
+// Mean and worst (largest from the target, with its sign) of the values
+// against a target, in ms.
+void PrintAgainst(const char *what, const std::vector<double> &valuesMs, double targetMs)
+{
+    if (valuesMs.empty()) {
+        std::printf("  %-34s no values\n", what);
+        return;
+    }
+    double sum = 0;
+    double worst = 0;
+    for (const double v : valuesMs) {
+        sum += v;
+        if (std::fabs(v - targetMs) > std::fabs(worst))
+            worst = v - targetMs;
+    }
+    const double mean = sum / double(valuesMs.size());
+    std::printf("  %-34s %zu values, mean %.1f ms (%+.1f), worst %+.1f ms from %.0f ms\n", what,
+                valuesMs.size(), mean, mean - targetMs, worst, targetMs);
+}
+
+std::vector<double> Differences(const std::vector<double> &timesS)
+{
+    std::vector<double> ms;
+    for (std::size_t i = 1; i < timesS.size(); ++i)
+        ms.push_back((timesS[i] - timesS[i - 1]) * 1000);
+    return ms;
+}
+
+class Bench
+{
+public:
+    explicit Bench(QString sim)
+        : sim_(std::move(sim))
+    {
+        form_.setMessagePresenter([this](const QString &message) { messages_ << message; });
+        form_.show();
+        WaitIdly([&] { return form_.windowHandle() && form_.windowHandle()->isExposed(); },
+                 kQuickMs);
+    }
+
+    bool unansweredRead()
+    {
+        SimProcess sim(sim_, {"--silent", "--log"});
+        const std::string port = sim.waitForDevicePath();
+        if (port.empty())
+            return fail("igate-sim did not start");
+        form_.edtcom->setText(QString::fromStdString(port));
+        messages_.clear();
+
+        QElapsedTimer wall;
+        const CpuTimes before = ProcessCpuTimes();
+        wall.start();
+        form_.btRead->click();
+        if (!WaitIdly([&] { return !form_.isReading(); }, kNoReplyMs))
+            return fail("the read did not end");
+        const double seconds = wall.nsecsElapsed() / 1e9;
+        const CpuTimes after = ProcessCpuTimes();
+        WaitIdly([&] { return sim.countEvent("rx PRINTCONFIGS") >= 25; }, kQuickMs);
+
+        const double user = after.user - before.user;
+        const double system = after.system - before.system;
+        std::printf("Unanswered read (%d print requests, \"%s\"):\n",
+                    form_.exchanges().readAttempts(), qPrintable(messages_.join('|')));
+        std::printf("  %-34s %.3f s user + %.3f s system = %.3f s in %.2f s wall (%.2f%%)\n",
+                    "CPU time of the program", user, system, user + system, seconds,
+                    100 * (user + system) / seconds);
+        const std::vector<double> opens = sim.eventTimes("line open");
+        const std::vector<double> requests = sim.eventTimes("rx PRINTCONFIGS");
+        if (!opens.empty() && !requests.empty())
+            std::printf("  %-34s %.1f ms (the device expects 800 ms)\n",
+                        "port open to first request", (requests[0] - opens[0]) * 1000);
+        PrintAgainst("interval between requests", Differences(requests), 500);
+        return true;
+    }
+
+    bool writes(int count)
+    {
+        SimProcess sim(sim_, {"--log"});
+        const std::string port = sim.waitForDevicePath();
+        if (port.empty())
+            return fail("igate-sim did not start");
+        form_.edtcom->setText(QString::fromStdString(port));
+        messages_.clear();
+        for (int i = 0; i < count; ++i) {
+            form_.btWriteConfig->click(); // the whole write runs inside the click
+            WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
+        }
+        const std::vector<double> opens = sim.eventTimes("line open");
+        const std::vector<double> frames = sim.eventTimes("rx WRITECONFIGS ok");
+        std::vector<double> delays;
+        for (std::size_t i = 0; i < std::min(opens.size(), frames.size()); ++i)
+            delays.push_back((frames[i] - opens[i]) * 1000);
+        std::printf("Writes (%d, \"Config uploaded!\" %lld times):\n", count,
+                    static_cast<long long>(messages_.count(QStringLiteral("Config uploaded!"))));
+        PrintAgainst("port open to write frame", delays, 1200);
+        return true;
+    }
+
+private:
+    bool fail(const char *why)
+    {
+        std::fprintf(stderr, "bench_exchanges: %s\n", why);
+        return false;
+    }
+
+    QString sim_;
+    TForm1 form_;
+    QStringList messages_;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QString sim = QStringLiteral(IGATE_SIM);
+    int writes = 5;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--sim")) {
+            sim = args[i + 1];
+        } else if (args[i] == QLatin1String("--writes")) {
+            writes = std::max(1, args[i + 1].toInt());
+        } else {
+            std::fprintf(stderr, "usage: bench_exchanges [--sim PROGRAM] [--writes N]\n");
+            return 2;
+        }
+    }
+
+    Bench bench(sim);
+    if (!bench.unansweredRead() || !bench.writes(writes))
+        return 1;
+    std::printf("(The simulator notices an open within 20 ms, and times to the ms.)\n");
+    return 0;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs in build/ and prints their figures, all in one
+# run (about 30 s). Nothing is checked: the figures are for reading.
+#   scripts/bench.sh [ROUNDS] [WRITES]   start-up rounds (10), writes timed (5)
+# Windows are shown on a private Xvfb server; without xvfb-run they are drawn
+# offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+igate_install_missing "${IGATE_BUILD_PACKAGES[@]}" "${IGATE_BENCH_PACKAGES[@]}"
+
+rounds=${1:-10}
+writes=${2:-5}
+if ! [[ "$rounds" =~ ^[1-9][0-9]*$ && "$writes" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [ROUNDS] [WRITES]" >&2
+    exit 2
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel --target benchmarks
+
+# Qt wants a private runtime folder; one that lasts for this run only.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+
+# Both programs in one go; run on the display chosen below.
+benchmarks=(bash -c '
+    build/bench/bench_startup "$1" \
+        "bare Qt window=build/bench/bench_bare_window" \
+        "igate-config=build/bench/bench_window_probe"
+    echo
+    build/bench/bench_exchanges --sim build/igate-sim --writes "$2"
+' benchmarks "$rounds" "$writes")
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "igate-config benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Machine: $(nproc) cores${cpu:+ ($cpu)}, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -sr)"
+if command -v xvfb-run >/dev/null; then
+    echo "Display: Xvfb (xcb), build type RelWithDebInfo"
+    echo
+    export QT_QPA_PLATFORM=xcb
+    xvfb-run -a -s "-screen 0 1024x768x24" "${benchmarks[@]}"
+else
+    echo "Display: offscreen (no xvfb-run), build type RelWithDebInfo"
+    echo
+    export QT_QPA_PLATFORM=offscreen
+    "${benchmarks[@]}"
+fi

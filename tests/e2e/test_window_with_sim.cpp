@@ -1,0 +1,205 @@
+// The main window against igate-sim processes: what a user without hardware
+// sees, and the device's awkward behaviours (silence, boot noise, chunked
+// replies, an adapter pulled out in the middle of a read, a port in use).
+
+#include "tests/e2e/E2eSupport.h"
+
+#include "serial/SerialLine.h"
+#include "tools/SimDevice.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using igate::ConfigTexts;
+using igate::e2e::kNoReplyMs;
+using igate::e2e::kQuickMs;
+using igate::e2e::ProcessCpuTimes;
+using igate::e2e::TestSim;
+using igate::e2e::WaitIdly;
+using igate::e2e::WindowTest;
+
+constexpr char kSerialPortError[] = "Serial Port Error!";
+constexpr char kNoReply[] = "Serial data error. Please try again...";
+
+// Settings unlike the window's defaults in every field.
+const ConfigTexts kStoredSettings = {"Clubhouse-2G",   "a much longer passphrase of forty bytes!",
+                                     "euro.aprs2.net", "N0CALL-7",
+                                     "23456",          "r/10/20/30 t/m",
+                                     "10152",          "7"};
+
+class WindowWithSim : public WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        WindowTest::TearDown(); // closes the port before the devices go
+        sims.clear();
+    }
+
+    // Starts igate-sim with these options; the device path, or "" (test
+    // failed) when none came.
+    std::string startSim(const QStringList &arguments)
+    {
+        sims.push_back(std::make_unique<TestSim>(arguments));
+        const std::string path = sims.back()->waitForDevicePath();
+        EXPECT_FALSE(path.empty()) << "no device line from igate-sim";
+        return path;
+    }
+    TestSim &sim() { return *sims.back(); }
+    // A settings file for --state holding these settings.
+    QString stateFile(const ConfigTexts &settings)
+    {
+        const QString path = folder.filePath(QStringLiteral("settings"));
+        std::string error;
+        EXPECT_TRUE(igate::sim::SaveSettingsFile(path.toStdString(), settings, error)) << error;
+        return path;
+    }
+
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<TestSim>> sims;
+};
+
+TEST_F(WindowWithSim, ReadFillsTheFieldsWithTheDevicesSettings)
+{
+    const std::string port = startSim({"--state", stateFile(kStoredSettings), "--log"});
+    ASSERT_FALSE(port.empty());
+    ASSERT_NE(fields(), kStoredSettings);
+
+    ASSERT_TRUE(readFrom(port));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fields(), kStoredSettings);
+    expectReadEnded();
+    EXPECT_FALSE(form->LazSerial1->isOpen());
+    EXPECT_EQ(sim().countEvent("rx PRINTCONFIGS"), 1);
+}
+
+TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
+{
+    const std::string port = startSim({"--log"});
+    ASSERT_FALSE(port.empty());
+    ConfigTexts written = kStoredSettings;
+    written[igate::AprsLogin] = "dl1abc-3";
+    setFields(written);
+
+    writeTo(port);
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_FALSE(form->LazSerial1->isOpen());
+    EXPECT_TRUE(WaitIdly([&] { return sim().countEvent("rx WRITECONFIGS ok") == 1; }, kQuickMs))
+        << sim().output().toStdString();
+
+    setFields(igate::sim::DefaultSettings());
+    ASSERT_TRUE(readFrom(port));
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    ConfigTexts expected = written;
+    expected[igate::AprsLogin] = "DL1ABC-3";
+    EXPECT_EQ(fields(), expected);
+}
+
+// The slow one: the read gives up only after its 25th unanswered request.
+TEST_F(WindowWithSim, SilentDeviceGets25RequestsThenTheNoReplyMessage)
+{
+    const std::string port = startSim({"--silent", "--log"});
+    ASSERT_FALSE(port.empty());
+    const ConfigTexts before = fields();
+
+    ASSERT_TRUE(readFrom(port, kNoReplyMs));
+    EXPECT_EQ(messages, QStringList{kNoReply});
+    expectReadEnded();
+    EXPECT_FALSE(form->LazSerial1->isOpen());
+    EXPECT_EQ(form->exchanges().readAttempts(), 25);
+    // The last request went out half a second before the end, so the device
+    // has logged every request by now.
+    WaitIdly([&] { return sim().countEvent("rx PRINTCONFIGS") >= 25; }, kQuickMs);
+    EXPECT_EQ(sim().countEvent("rx PRINTCONFIGS"), 25) << sim().output().toStdString();
+    EXPECT_EQ(fields(), before);
+}
+
+// The board resets when the port opens: zero bytes and bytes that are no
+// UTF-8 come first, and every output arrives in 7-byte pieces.
+TEST_F(WindowWithSim, BootNoiseAndAChunkedReplyStillRead)
+{
+    const std::string port = startSim({"--boot-noise", "--chunk", "7", "--log"});
+    ASSERT_FALSE(port.empty());
+
+    ASSERT_TRUE(readFrom(port));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fields(), igate::sim::DefaultSettings());
+    const QString log = sim().output();
+    const qsizetype noise = log.indexOf(" tx BOOT\n");
+    EXPECT_GE(noise, 0) << log.toStdString();
+    EXPECT_LT(noise, log.indexOf(" rx PRINTCONFIGS\n")) << "the noise did not come first";
+    EXPECT_EQ(form->exchanges().buffer().text().find('\0'), std::string::npos);
+}
+
+// The adapter is pulled out after the first request, while the read is
+// polling: the port closes itself, the read runs out of requests without
+// spinning on the dead line, and the next device reads as usual.
+TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
+{
+    const std::string port = startSim({"--silent", "--hangup-after", "1", "--log"});
+    ASSERT_FALSE(port.empty());
+
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = ProcessCpuTimes().total();
+    form->edtcom->setText(QString::fromStdString(port));
+    form->btRead->click();
+    ASSERT_TRUE(WaitIdly([&] { return !sim().isRunning(); }, kQuickMs))
+        << sim().output().toStdString();
+    EXPECT_EQ(sim().countEvent("line hangup"), 1) << sim().output().toStdString();
+    EXPECT_TRUE(WaitIdly([&] { return !form->LazSerial1->isOpen(); }, kQuickMs));
+    EXPECT_TRUE(form->isReading()) << "the read should still be polling";
+    ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, kNoReplyMs));
+    const double cpu = ProcessCpuTimes().total() - cpuBefore;
+    const double seconds = wall.nsecsElapsed() / 1e9;
+
+    EXPECT_EQ(messages, QStringList{kNoReply});
+    expectReadEnded();
+    EXPECT_EQ(form->exchanges().readAttempts(), 25);
+    // A bound on CPU use, far above the few percent a read takes.
+    EXPECT_LT(cpu, 0.25 * seconds) << cpu << " s of CPU in " << seconds << " s";
+
+    messages.clear();
+    const std::string next = startSim({});
+    ASSERT_FALSE(next.empty());
+    ASSERT_TRUE(readFrom(next));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fields(), igate::sim::DefaultSettings());
+}
+
+TEST_F(WindowWithSim, PortHeldByAnotherProgramGivesThePortError)
+{
+    const std::string port = startSim({"--log"});
+    ASSERT_FALSE(port.empty());
+    QProcess holder;
+    holder.start(QStringLiteral(IGATE_OPEN_PROBE), {"--hold", QString::fromStdString(port)});
+    ASSERT_TRUE(WaitIdly([&] { return holder.canReadLine(); }, kQuickMs))
+        << "the other program did not open the port";
+    const ConfigTexts before = fields();
+
+    form->edtcom->setText(QString::fromStdString(port));
+    form->btRead->click();
+    EXPECT_EQ(messages, QStringList{kSerialPortError});
+    expectReadEnded();
+    EXPECT_EQ(form->focusWidget(), static_cast<QWidget *>(form->edtcom));
+
+    form->btWriteConfig->click();
+    EXPECT_EQ(messages, (QStringList{kSerialPortError, kSerialPortError}));
+    EXPECT_EQ(fields(), before);
+
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(kQuickMs));
+    // The device heard nothing from this program.
+    EXPECT_EQ(sim().countEvent("rx PRINTCONFIGS"), 0);
+    EXPECT_EQ(sim().countEvent("rx WRITECONFIGS ok"), 0);
+}
+
+} // namespace
