@@ -1,3 +1,4 @@
+#include "tests/ui/TypeText.h"
 #include "ui/FieldEdit.h"
 #include "ui/TextLimit.h"
 
@@ -5,21 +6,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QTest>
-
-namespace {
-
-const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
-
-// Types text key by key, each character carried as the key's text (works for
-// characters QTest::keyClicks cannot map to a key).
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const char32_t c : text.toUcs4())
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                            Qt::NoModifier);
-}
-
-} // namespace
 
 // The edit box used for the settings: a limit in characters and the
 // digits-only filter for typed text.

@@ -1,4 +1,5 @@
 #include "protocol/ConfigRecord.h"
+#include "tests/ui/TypeText.h"
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
@@ -16,19 +17,6 @@
 #include <QToolButton>
 
 #include <memory>
-
-namespace {
-
-const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const char32_t c : text.toUcs4())
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                            Qt::NoModifier);
-}
-
-} // namespace
 
 // The window as the user first sees it and as the keyboard and mouse change it.
 class MainWindowTest : public QObject

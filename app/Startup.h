@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's start-up steps, shared by main() and the start-up benchmark so
+// that both start the window the same way.
+
+// Before the QApplication is created: the window is laid out in pixels and is
+// not scaled for dense screens.
+void PrepareApplication();
+
+// Once the QApplication exists: the application title (also the title of
+// every message box) and the icon.
+void SetUpApplication();
