@@ -53,7 +53,14 @@ void ConfigExchanges::writeConfig()
         window_.setBusy(true);
         linePulse(timing::kWriteLineHoldMs);
         delay_.wait(timing::kWriteSettleMs);
-        link_.send(BuildWriteFrame(texts));
+        if (!link_.send(BuildWriteFrame(texts))) {
+            // The frame never reached the device (it was unplugged): say so
+            // rather than report an upload.
+            window_.setBusy(false);
+            link_.close();
+            window_.showMessage(messages::kSerialPortError);
+            return;
+        }
         delay_.wait(timing::kWriteSettleMs);
         window_.setBusy(false);
         window_.showMessage(messages::kConfigUploaded);

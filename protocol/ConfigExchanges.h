@@ -25,8 +25,10 @@ public:
     // Drains output, discards input, drops RTS then DTR, closes. No-op when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // One write of all bytes; waits until the driver took them. Nothing on a closed port.
-    virtual void send(std::string_view bytes) = 0;
+    // One write of all bytes; waits until the driver took them. Nothing on a
+    // closed port. Returns false when not every byte was taken (closed port,
+    // lost device, or the driver did not take them in time).
+    virtual bool send(std::string_view bytes) = 0;
     // Every byte waiting now (possibly none); nullopt when the port is closed.
     virtual std::optional<std::string> readWaiting() = 0;
     // Never fail; nothing happens on a closed port.

@@ -87,10 +87,12 @@ bool SerialLine::isOpen() const
     return port_.isOpen();
 }
 
-void SerialLine::send(std::string_view bytes)
+bool SerialLine::send(std::string_view bytes)
 {
-    if (!port_.isOpen() || bytes.empty())
-        return;
+    if (!port_.isOpen())
+        return false;
+    if (bytes.empty())
+        return true;
     sending_ = true;
     port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     const QDeadlineTimer deadline(kSendTimeoutMs);
@@ -98,6 +100,7 @@ void SerialLine::send(std::string_view bytes)
         if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
             break;
     }
+    const bool taken = port_.isOpen() && !lineLost_ && port_.bytesToWrite() == 0;
     if (port_.isOpen() && port_.bytesToWrite() > 0)
         port_.clear(QSerialPort::Output);
     sending_ = false;
@@ -113,6 +116,7 @@ void SerialLine::send(std::string_view bytes)
             },
             Qt::QueuedConnection);
     }
+    return taken;
 }
 
 std::optional<std::string> SerialLine::readWaiting()

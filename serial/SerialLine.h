@@ -31,7 +31,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override;
-    void send(std::string_view bytes) override;
+    bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;

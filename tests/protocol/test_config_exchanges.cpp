@@ -108,6 +108,7 @@ public:
         return std::string();
     };
     bool openFails = false;
+    bool sendFails = false;
     int requestsSeen = 0;
     std::string pending;
 
@@ -134,15 +135,18 @@ public:
         pending.clear();
     }
     bool isOpen() const override { return open_; }
-    void send(std::string_view bytes) override
+    bool send(std::string_view bytes) override
     {
         if (!open_)
-            return;
+            return false;
         const std::string message(bytes);
         timeline_.record(message == kPrintRequest ? "send print-request" : "send " + message);
         if (message == kPrintRequest)
             ++requestsSeen;
+        if (sendFails)
+            return false;
         pending += answer(message);
+        return true;
     }
     std::optional<std::string> readWaiting() override
     {
@@ -341,6 +345,18 @@ TEST_F(ExchangeFixture, WriteWithUnopenablePortOnlyReportsIt)
     EXPECT_EQ(timeline.events, expected);
     EXPECT_FALSE(window.busy);
     EXPECT_TRUE(window.buttonsEnabled);
+}
+
+TEST_F(ExchangeFixture, WriteWhoseFrameNeverLeftReportsThePortError)
+{
+    // The adapter was unplugged during the line sequence: no success may be claimed.
+    link.sendFails = true;
+    exchanges.writeConfig();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial Port Error!"});
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_FALSE(window.shown[0].portOpen);
+    EXPECT_FALSE(window.shown[0].busy);
 }
 
 TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)

@@ -108,7 +108,7 @@ TEST_F(SerialLineOnPty, ClosedLineIgnoresEverythingButOpen)
 {
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(line.readWaiting().has_value());
-    line.send("^PRINTCONFIGS^\n");
+    EXPECT_FALSE(line.send("^PRINTCONFIGS^\n"));
     line.setDtr(true);
     line.setRts(true);
     line.close();
@@ -116,7 +116,7 @@ TEST_F(SerialLineOnPty, ClosedLineIgnoresEverythingButOpen)
 
     // Once open, the device has seen none of it.
     ASSERT_TRUE(line.open());
-    line.send("first");
+    EXPECT_TRUE(line.send("first"));
     EXPECT_EQ(pty.readAtLeast(5, kWaitMs), "first");
 }
 
@@ -228,7 +228,7 @@ TEST_F(SerialLineOnPty, SendAfterHangUpReturnsAndThePortCloses)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
-    line.send(FrameLikeBytes()); // must not wait out the send limit
+    EXPECT_FALSE(line.send(FrameLikeBytes())); // and must not wait out the send limit
     line.setDtr(false);
     line.setRts(false);
     EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
