@@ -39,6 +39,16 @@ const std::string kDeviceReply = "^CONFIGS^[" + kDeviceRecord + "]^";
 
 const std::string kPrintRequest = "^PRINTCONFIGS^\n";
 
+// The window's defaults as the user sees them.
+const ConfigTexts kDefaults{"MyWIFI",
+                            "978675645342",
+                            "brazil.aprs2.net",
+                            "PY0XYZ-10",
+                            "60718",
+                            "t/poim/PY0XYZ-10/80",
+                            "14580",
+                            "20"};
+
 // One shared clock and timeline for all fakes of a test.
 struct Timeline
 {
@@ -179,14 +189,7 @@ public:
     {
     }
 
-    ConfigTexts fields{"MyWIFI",
-                       "978675645342",
-                       "brazil.aprs2.net",
-                       "PY0XYZ-10",
-                       "60718",
-                       "t/poim/PY0XYZ-10/80",
-                       "14580",
-                       "20"};
+    ConfigTexts fields = kDefaults;
     std::string port = "COM1";
     bool indicatorVisible = false;
     bool buttonsEnabled = true;
@@ -523,15 +526,6 @@ class ReadEndingTest
     , public ::testing::WithParamInterface<ReadEnding>
 {
 };
-
-const ConfigTexts kDefaults{"MyWIFI",
-                            "978675645342",
-                            "brazil.aprs2.net",
-                            "PY0XYZ-10",
-                            "60718",
-                            "t/poim/PY0XYZ-10/80",
-                            "14580",
-                            "20"};
 
 const std::vector<ReadEnding> kReadEndings = {
     {"complete",

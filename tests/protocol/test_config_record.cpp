@@ -41,6 +41,14 @@ ConfigTexts DefaultTexts()
             "20"};
 }
 
+// The defaults with one field changed.
+ConfigTexts DefaultsWith(std::size_t field, const std::string &text)
+{
+    ConfigTexts texts = DefaultTexts();
+    texts[field] = text;
+    return texts;
+}
+
 // Records every assignment, in the order decoding makes them.
 class RecordingTarget : public ConfigTarget
 {
@@ -129,9 +137,7 @@ TEST(EncodeConfigRecord, PacketCountIsZeroFilledOnlyWhenShort)
     };
     for (const auto &[text, written] : cases) {
         SCOPED_TRACE(text);
-        ConfigTexts texts = DefaultTexts();
-        texts[MaxPacketsPerMinute] = text;
-        const std::string record = EncodeConfigRecord(texts);
+        const std::string record = EncodeConfigRecord(DefaultsWith(MaxPacketsPerMinute, text));
         ASSERT_EQ(record.size(), 187u);
         EXPECT_EQ(record.substr(0, 185), DefaultRecordWithout8());
         EXPECT_EQ(record.substr(185), written);
@@ -157,8 +163,7 @@ TEST(EncodeConfigRecord, FieldTextsAreWrittenAsTyped)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigTexts texts = DefaultTexts();
-        texts[c.field] = c.text;
+        const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
         const FieldLayout &layout = kConfigLayout[c.field];
@@ -210,8 +215,7 @@ TEST(EncodeConfigRecord, OverlongTextIsCutAtACharacterBoundary)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigTexts texts = DefaultTexts();
-        texts[c.field] = c.text;
+        const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
         const FieldLayout &layout = kConfigLayout[c.field];
