@@ -36,9 +36,9 @@ std::optional<std::string> CheckBaseCall(std::string_view call)
 
 std::optional<std::string> CheckSsid(std::string_view ssid)
 {
-    const std::string expected = " the SSID after '-' must be a number from 0 to 15.";
+    const std::string expected = " it must be a number from 0 to 15.";
     if (ssid.empty())
-        return "The login ends with '-':" + expected;
+        return "The login ends with '-' but has no SSID after it:" + expected;
     const std::optional<long> value = DigitsValue(ssid, kMaxSsid);
     if (!value)
         return "The SSID -" + Upper(ssid) + " of the login is wrong:" + expected;
@@ -63,11 +63,11 @@ PasscodeState JudgePasscode(std::string_view login, std::string_view passcode)
                                              ? std::string_view("0")
                                              : passcode.substr(firstSignificant);
     return significant == std::to_string(AprsPasscodeOf(login)) ? PasscodeState::Fine
-                                                              : PasscodeState::Wrong;
+                                                                : PasscodeState::Wrong;
 }
 
-constexpr char kReceiveOnly[] = " is the receive-only passcode: the server will not take the "
-                                "packets this iGate gates.";
+constexpr char kReceiveOnly[] = " is receive-only: the server will not take the packets this "
+                                "iGate gates.";
 
 std::optional<std::string> CheckLabel(std::string_view label)
 {
@@ -129,7 +129,7 @@ std::optional<std::string> CheckPasscode(std::string_view login, std::string_vie
     case PasscodeState::Fine:
         return std::nullopt;
     case PasscodeState::ReceiveOnly:
-        return "-1" + std::string(kReceiveOnly);
+        return "A passcode of -1" + std::string(kReceiveOnly);
     case PasscodeState::NotANumber:
         return passcode.empty() ? std::string("The passcode is empty: the server will treat the "
                                               "iGate as unverified and drop what it gates.")
@@ -147,7 +147,7 @@ std::optional<std::string> CheckPasscodeMasked(std::string_view login, std::stri
     case PasscodeState::Fine:
         return std::nullopt;
     case PasscodeState::ReceiveOnly:
-        return "This" + std::string(kReceiveOnly);
+        return "This passcode" + std::string(kReceiveOnly);
     case PasscodeState::NotANumber:
         return passcode.empty() ? CheckPasscode(login, passcode)
                                 : std::string("The passcode must be a number, digits only.");

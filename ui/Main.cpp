@@ -3,6 +3,7 @@
 #include "serial/SerialLine.h"
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
+#include "ui/FieldHints.h"
 #include "ui/LinkLabel.h"
 #include "ui/TextLimit.h"
 #include "ui/UpDown.h"
@@ -87,6 +88,10 @@ TForm1::TForm1(QWidget *parent)
     setUpComponents();
     setUpTabOrder();
     edtWifiSSID->setFocus();
+    FieldHints::Edits edits{};
+    for (std::size_t field = 0; field < edits.size(); ++field)
+        edits[field] = fieldEdit(field);
+    fieldHints_ = new FieldHints(edits, this);
 
     FormCreate();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class FieldEdit;
+class FieldHints;
 class LinkLabel;
 class QLabel;
 class QPushButton;
@@ -85,6 +86,9 @@ public:
     // The edit box of a record field (igate::ConfigField), nullptr for none.
     FieldEdit *fieldEdit(std::size_t field) const;
 
+    // The hints on the APRS settings.
+    FieldHints *fieldHints() const { return fieldHints_; }
+
     // igate::ExchangeWindow
     igate::ConfigTexts configTexts() const override;
     void setConfigText(std::size_t field, const std::string &text) override;
@@ -120,6 +124,7 @@ private:
     BlockingDelay delay_;
     igate::ConfigExchanges exchanges_;
     MessagePresenter presenter_;
+    FieldHints *fieldHints_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
 };
