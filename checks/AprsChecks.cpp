@@ -56,8 +56,8 @@ PasscodeState JudgePasscode(std::string_view login, std::string_view passcode)
         return PasscodeState::ReceiveOnly;
     if (!AllDigits(passcode))
         return PasscodeState::NotANumber;
-    if (BaseCallsign(login).empty())
-        return PasscodeState::Fine; // the login draws its own hint
+    if (CheckBaseCall(login.substr(0, login.find('-'))))
+        return PasscodeState::Fine; // not a callsign: the login draws its own hint
     const std::size_t firstSignificant = passcode.find_first_not_of('0');
     const std::string_view significant = firstSignificant == std::string_view::npos
                                              ? std::string_view("0")

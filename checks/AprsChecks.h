@@ -34,7 +34,8 @@ std::string BaseCallsign(std::string_view login);
 std::optional<std::string> CheckLogin(std::string_view login);
 
 // The passcode must be the one of the login's base call; -1 is the
-// receive-only passcode. Nothing is said about an empty login.
+// receive-only passcode. A passcode is not judged against a login whose
+// callsign (before the SSID) is not valid: the login draws its own hint.
 std::optional<std::string> CheckPasscode(std::string_view login, std::string_view passcode);
 
 // As CheckPasscode, but the hint never shows a passcode, the typed one or the

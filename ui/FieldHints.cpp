@@ -80,7 +80,7 @@ QMenu *FieldHints::createPasscodeMenu() const
     menu->addSeparator();
     const std::string login = LoginOf(edits_).toStdString();
     QAction *use = menu->addAction(QString());
-    if (igate::CheckLogin(login)) {
+    if (igate::CheckLogin(igate::BaseCallsign(login))) {
         use->setText(tr("Use the passcode for the login (it is not a callsign)"));
         use->setEnabled(false);
     } else {

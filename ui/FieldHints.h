@@ -32,7 +32,7 @@ public:
     QString hint(std::size_t field) const { return hints_.at(field); }
 
     // The passcode box's usual edit menu plus "Use the passcode for <CALL>: <N>"
-    // (disabled when the login is not a callsign). The caller owns the menu.
+    // (disabled when the login has no valid callsign). The caller owns the menu.
     QMenu *createPasscodeMenu() const;
 
     static QColor warningText() { return QColor(0x9C, 0x00, 0x06); }

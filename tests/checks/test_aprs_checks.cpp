@@ -174,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         PasscodeCheckCase{"letters", "N0CALL", "abc", {"digits only"}, {"digits only"}},
         PasscodeCheckCase{
             "non_ascii_digits", "N0CALL", "\xD9\xA1", {"digits only"}, {"digits only"}},
-        // an empty login draws its own hint; the passcode cannot be judged
+        // the SSID plays no part, even a wrong one
+        PasscodeCheckCase{"bad_ssid_right_passcode", "N0CALL-16", "13023", {}, {}},
+        PasscodeCheckCase{
+            "bad_ssid_wrong_passcode", "N0CALL-16", "1", {"N0CALL", "13023"}, {"N0CALL"}},
+        // a login without a valid callsign draws its own hint; the passcode cannot be judged
+        PasscodeCheckCase{"login_not_a_callsign", "K1", "12345", {}, {}},
+        PasscodeCheckCase{"login_with_space", "N0 CALL", "12345", {}, {}},
         PasscodeCheckCase{"empty_login", "", "12345", {}, {}},
         PasscodeCheckCase{"empty_login_bad_passcode", "", "x", {"digits only"}, {"digits only"}}),
     [](const auto &info) { return std::string(info.param.name); });

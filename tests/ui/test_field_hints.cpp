@@ -227,6 +227,9 @@ void FieldHintsTest::contextMenuFillsPasscode_data()
     QTest::newRow("lower case") << "w1aw-7"
                                 << "Use the passcode for W1AW: 25988"
                                 << "25988";
+    QTest::newRow("wrong SSID") << "N0CALL-16"
+                                << "Use the passcode for N0CALL: 13023"
+                                << "13023";
     QTest::newRow("not a callsign") << "K1"
                                     << "Use the passcode for the login (it is not a callsign)"
                                     << "";
