@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // The hints on the APRS settings as the window shows them.
@@ -33,8 +34,8 @@ private slots:
 private:
     bool isMarked(QLineEdit *edit) const;
     // Opens the passcode box's context menu as a right click does and runs
-    // inspect on the open menu; returns once the menu has closed.
-    void withPasscodeMenu(const std::function<void(QMenu *)> &inspect);
+    // examine on the open menu; returns once the menu has closed.
+    void withPasscodeMenu(const std::function<void(QMenu *)> &examine);
 
     std::unique_ptr<TForm1> form;
 };
@@ -57,22 +58,22 @@ bool FieldHintsTest::isMarked(QLineEdit *edit) const
            && edit->palette().color(QPalette::Active, QPalette::Text) == FieldHints::warningText();
 }
 
-void FieldHintsTest::withPasscodeMenu(const std::function<void(QMenu *)> &inspect)
+void FieldHintsTest::withPasscodeMenu(const std::function<void(QMenu *)> &examine)
 {
-    bool inspected = false;
+    bool examined = false;
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu) {
-            inspect(menu);
+            examine(menu);
             menu->close();
         }
-        inspected = true;
+        examined = true;
     });
     QLineEdit *passcode = form->edtaprspasswd;
     const QPoint pos = passcode->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, passcode->mapToGlobal(pos));
     QApplication::sendEvent(passcode, &event);
-    QTRY_VERIFY(inspected);
+    QTRY_VERIFY(examined);
 }
 
 // Only the default passcode draws a hint: 60718 is not the passcode of PY0XYZ.
