@@ -4,6 +4,7 @@
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
+#include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget *parent)
     createButtons();
     setUpComponents();
     setUpTabOrder();
+    fileActions_ = new SettingsFileActions(*this, *this);
     edtWifiSSID->setFocus();
 
     FormCreate();

@@ -9,6 +9,7 @@
 
 class FieldEdit;
 class LinkLabel;
+class SettingsFileActions;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -82,6 +83,9 @@ public:
     bool isReading() const { return exchanges_.isReading(); }
     const igate::ConfigExchanges &exchanges() const { return exchanges_; }
 
+    // Ctrl+S / Ctrl+O, the context menu and dropped files.
+    SettingsFileActions *settingsFileActions() const { return fileActions_; }
+
     // The edit box of a record field (igate::ConfigField), nullptr for none.
     FieldEdit *fieldEdit(std::size_t field) const;
 
@@ -120,6 +124,7 @@ private:
     BlockingDelay delay_;
     igate::ConfigExchanges exchanges_;
     MessagePresenter presenter_;
+    SettingsFileActions *fileActions_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
 };
