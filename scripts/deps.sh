@@ -26,5 +26,6 @@ IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # The benchmarks (scripts/bench.sh): a private X server for their windows.
 IGATE_BENCH_PACKAGES=(xvfb xauth)
 
-# The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer runtimes.
-IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build)
+# The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
+# runtimes, and Qt Core for the settings file parser.
+IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)

@@ -5,6 +5,7 @@
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/LinkLabel.h"
+#include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(QWidget *parent)
     createButtons();
     setUpComponents();
     setUpTabOrder();
+    fileActions_ = new SettingsFileActions(*this, *this);
     edtWifiSSID->setFocus();
     FieldHints::Edits edits{};
     for (std::size_t field = 0; field < edits.size(); ++field)

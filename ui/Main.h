@@ -10,6 +10,7 @@
 class FieldEdit;
 class FieldHints;
 class LinkLabel;
+class SettingsFileActions;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -83,6 +84,9 @@ public:
     bool isReading() const { return exchanges_.isReading(); }
     const igate::ConfigExchanges &exchanges() const { return exchanges_; }
 
+    // Ctrl+S / Ctrl+O, the context menu and dropped files.
+    SettingsFileActions *settingsFileActions() const { return fileActions_; }
+
     // The edit box of a record field (igate::ConfigField), nullptr for none.
     FieldEdit *fieldEdit(std::size_t field) const;
 
@@ -125,6 +129,7 @@ private:
     igate::ConfigExchanges exchanges_;
     MessagePresenter presenter_;
     FieldHints *fieldHints_ = nullptr;
+    SettingsFileActions *fileActions_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
 };

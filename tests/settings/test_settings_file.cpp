@@ -1,0 +1,274 @@
+// Settings files: what is taken, what is refused and why, and how files are
+// written.
+
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace igate;
+
+const ConfigTexts kWindowDefaults{"MyWIFI",
+                                  "978675645342",
+                                  "brazil.aprs2.net",
+                                  "PY0XYZ-10",
+                                  "60718",
+                                  "t/poim/PY0XYZ-10/80",
+                                  "14580",
+                                  "20"};
+
+// A whole file of the window's defaults with one key's JSON value replaced
+// (or the key left out when value is empty).
+std::string FileWith(const std::string &key, const std::string &value)
+{
+    const std::pair<const char *, const char *> entries[] = {
+        {"wifi_ssid", "\"MyWIFI\""},
+        {"wifi_password", "\"978675645342\""},
+        {"aprs_server", "\"brazil.aprs2.net\""},
+        {"aprs_port", "\"14580\""},
+        {"aprs_login", "\"PY0XYZ-10\""},
+        {"aprs_passcode", "\"60718\""},
+        {"aprs_filter", "\"t/poim/PY0XYZ-10/80\""},
+        {"max_packets", "\"20\""},
+    };
+    std::string json = "{";
+    for (const auto &[name, defaultValue] : entries) {
+        const bool replaced = key == name;
+        if (replaced && value.empty())
+            continue;
+        if (json.size() > 1)
+            json += ",";
+        json += "\"" + std::string(name) + "\":" + (replaced ? value : defaultValue);
+    }
+    return json + "}";
+}
+
+struct GoodFile
+{
+    const char *name;
+    std::string json;
+    MissingKeys missing;
+    ConfigField field;                   // the field to look at
+    std::optional<std::string> expected; // its value (nullopt: not in the file)
+};
+
+class GoodFiles : public ::testing::TestWithParam<GoodFile>
+{
+};
+
+TEST_P(GoodFiles, AreTakenWithTheirValues)
+{
+    const GoodFile &file = GetParam();
+    const SettingsParse parse = ParseSettings(QByteArray::fromStdString(file.json),
+                                              QStringLiteral("good.json"), file.missing);
+    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    EXPECT_TRUE(parse.error.isEmpty());
+    EXPECT_EQ((*parse.values)[file.field], file.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GoodFiles,
+    ::testing::Values(
+        GoodFile{"defaults", FileWith("", ""), MissingKeys::Refuse, AprsFilter,
+                 "t/poim/PY0XYZ-10/80"},
+        GoodFile{"port_as_number", FileWith("aprs_port", "14580"), MissingKeys::Refuse,
+                 AprsServerPort, "14580"},
+        GoodFile{"passcode_as_number", FileWith("aprs_passcode", "60718"), MissingKeys::Refuse,
+                 AprsPasscode, "60718"},
+        GoodFile{"receive_only_passcode", FileWith("aprs_passcode", "\"-1\""), MissingKeys::Refuse,
+                 AprsPasscode, "-1"},
+        GoodFile{"receive_only_passcode_number", FileWith("aprs_passcode", "-1"),
+                 MissingKeys::Refuse, AprsPasscode, "-1"},
+        GoodFile{"max_packets_zero", FileWith("max_packets", "0"), MissingKeys::Refuse,
+                 MaxPacketsPerMinute, "0"},
+        GoodFile{"max_packets_twenty", FileWith("max_packets", "\"20\""), MissingKeys::Refuse,
+                 MaxPacketsPerMinute, "20"},
+        GoodFile{"empty_password", FileWith("wifi_password", "\"\""), MissingKeys::Refuse,
+                 WifiPassword, ""},
+        GoodFile{"ssid_full_width", FileWith("wifi_ssid", "\"" + std::string(30, 'S') + "\""),
+                 MissingKeys::Refuse, WifiSsid, std::string(30, 'S')},
+        GoodFile{"multibyte_within_bytes", FileWith("wifi_ssid", "\"Caf\\u00e9 \u00e9\""),
+                 MissingKeys::Refuse, WifiSsid, "Caf\u00e9 \u00e9"},
+        GoodFile{"one_key_for_set", R"({"aprs_filter": "m/50"})", MissingKeys::Allow, AprsFilter,
+                 "m/50"},
+        GoodFile{"absent_key_for_set", R"({"aprs_filter": "m/50"})", MissingKeys::Allow,
+                 WifiPassword, std::nullopt},
+        GoodFile{"empty_object_for_set", "{}", MissingKeys::Allow, WifiSsid, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct BadFile
+{
+    const char *name;
+    std::string json;
+    MissingKeys missing;
+    const char *key;  // the key the message must name ("" for none)
+    const char *rule; // a part of the message that gives the rule
+};
+
+class BadFiles : public ::testing::TestWithParam<BadFile>
+{
+};
+
+TEST_P(BadFiles, AreRefusedNamingFileKeyAndRule)
+{
+    const BadFile &file = GetParam();
+    const SettingsParse parse = ParseSettings(QByteArray::fromStdString(file.json),
+                                              QStringLiteral("backup.json"), file.missing);
+    EXPECT_FALSE(parse.values);
+    const std::string message = parse.error.toStdString();
+    EXPECT_EQ(message.rfind("backup.json: ", 0), 0U) << message;
+    EXPECT_NE(message.find(file.key), std::string::npos) << message;
+    EXPECT_NE(message.find(file.rule), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BadFiles,
+    ::testing::Values(
+        BadFile{"not_json", "wifi_ssid=MyWIFI", MissingKeys::Allow, "", "not valid JSON"},
+        BadFile{"truncated", R"({"wifi_ssid": "MyWIFI")", MissingKeys::Allow, "", "not valid JSON"},
+        BadFile{"array", R"(["MyWIFI"])", MissingKeys::Allow, "", "one JSON object"},
+        BadFile{"unknown_key", FileWith("", "").insert(1, "\"wifi_sid\":\"x\","),
+                MissingKeys::Refuse, "\"wifi_sid\"", "unknown key"},
+        BadFile{"missing_key", FileWith("aprs_filter", ""), MissingKeys::Refuse, "aprs_filter",
+                "missing"},
+        BadFile{"number_for_text", FileWith("wifi_ssid", "12"), MissingKeys::Refuse, "wifi_ssid",
+                "text in quotes"},
+        BadFile{"bool_for_number", FileWith("aprs_port", "true"), MissingKeys::Refuse, "aprs_port",
+                "whole number"},
+        BadFile{"null_value", R"({"aprs_login": null})", MissingKeys::Allow, "aprs_login",
+                "text in quotes"},
+        BadFile{"fraction", FileWith("max_packets", "2.5"), MissingKeys::Refuse, "max_packets",
+                "whole number"},
+        BadFile{"too_many_characters", FileWith("aprs_server", "\"" + std::string(31, 's') + "\""),
+                MissingKeys::Refuse, "aprs_server", "at most 30 characters"},
+        BadFile{"too_many_bytes",
+                FileWith("aprs_login", "\"\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\""),
+                MissingKeys::Refuse, "aprs_login", "at most 10 bytes"},
+        BadFile{"letters_in_port", FileWith("aprs_port", "\"1458O\""), MissingKeys::Refuse,
+                "aprs_port", "digits 0-9 only"},
+        BadFile{"negative_passcode", FileWith("aprs_passcode", "-2"), MissingKeys::Refuse,
+                "aprs_passcode", "digits 0-9 only"},
+        BadFile{"max_packets_above", FileWith("max_packets", "21"), MissingKeys::Refuse,
+                "max_packets", "from 0 to 20"},
+        BadFile{"max_packets_empty", FileWith("max_packets", "\"\""), MissingKeys::Refuse,
+                "max_packets", "from 0 to 20"},
+        BadFile{"line_break", FileWith("aprs_filter", "\"m/50\\nr/1/2/3\""), MissingKeys::Refuse,
+                "aprs_filter", "control characters"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, FormatsKeysInFileOrderIndentedWithFinalNewline)
+{
+    EXPECT_EQ(FormatSettings(kWindowDefaults).toStdString(),
+              "{\n"
+              "    \"wifi_ssid\": \"MyWIFI\",\n"
+              "    \"wifi_password\": \"978675645342\",\n"
+              "    \"aprs_server\": \"brazil.aprs2.net\",\n"
+              "    \"aprs_port\": \"14580\",\n"
+              "    \"aprs_login\": \"PY0XYZ-10\",\n"
+              "    \"aprs_passcode\": \"60718\",\n"
+              "    \"aprs_filter\": \"t/poim/PY0XYZ-10/80\",\n"
+              "    \"max_packets\": \"20\"\n"
+              "}\n");
+}
+
+TEST(SettingsFile, RoundTripKeepsEveryText)
+{
+    const ConfigTexts texts{"Caf\u00e9 \"Net\"",
+                            "p\\a/ss w\u00f6rd",
+                            "rotate.aprs2.net",
+                            "PY0XYZ-10",
+                            "-1",
+                            "m/50 b/PY*",
+                            "10152",
+                            "7"};
+    const QString path = QDir::temp().filePath(QStringLiteral("unused.json"));
+    const SettingsParse parse = ParseSettings(FormatSettings(texts), path, MissingKeys::Refuse);
+    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        EXPECT_EQ((*parse.values)[i], texts[i]) << kSettingKeys[i].key;
+}
+
+class SavedFile : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return dir_.filePath(QLatin1String(name)); }
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SavedFile, IsPrivateAndLoadsBack)
+{
+    const QString file = path("backup.json");
+    QString error;
+    ASSERT_TRUE(SaveSettingsFile(file, kWindowDefaults, &error)) << error.toStdString();
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    const SettingsParse parse = LoadSettingsFile(file, MissingKeys::Refuse);
+    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    EXPECT_EQ((*parse.values)[AprsPasscode], std::optional<std::string>("60718"));
+}
+
+// A write that fails half-way (here the file size limit) leaves the old file
+// as it was and no temporary file behind.
+TEST_F(SavedFile, FailedWriteKeepsTheOldFile)
+{
+    const QString file = path("backup.json");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\n");
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool saved_ok = SaveSettingsFile(file, kWindowDefaults, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_TRUE(error.startsWith(file)) << error.toStdString();
+    EXPECT_EQ(contents(file), QByteArray("old\n"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("backup.json")});
+}
+
+TEST_F(SavedFile, UnreadableAndOversizedFilesAreRefusedByName)
+{
+    const QString missing = path("missing.json");
+    const SettingsParse none = LoadSettingsFile(missing, MissingKeys::Allow);
+    EXPECT_FALSE(none.values);
+    EXPECT_TRUE(none.error.startsWith(missing + QStringLiteral(": cannot be read")))
+        << none.error.toStdString();
+
+    const QString large = path("large.json");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100 * 1024, ' ') + "{}");
+    }
+    const SettingsParse big = LoadSettingsFile(large, MissingKeys::Allow);
+    EXPECT_FALSE(big.values);
+    EXPECT_TRUE(big.error.contains(QStringLiteral("larger than"))) << big.error.toStdString();
+}
+
+} // namespace
