@@ -4,13 +4,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
-
-QPixmap drawIcon(int size)
+void PaintAppIcon(QPainter &painter, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0); // drawn on a 64 x 64 grid
 
@@ -38,15 +34,19 @@ QPixmap drawIcon(int size)
         painter.drawArc(arc, -40 * 16, 80 * 16);
         painter.drawArc(arc, 140 * 16, 80 * 16);
     }
-    return pixmap;
+    painter.restore();
 }
-
-} // namespace
 
 QIcon AppIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(drawIcon(size));
+    for (const int size : kAppIconSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        PaintAppIcon(painter, size);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
