@@ -1,0 +1,149 @@
+#include "serial/PortFinder.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace igate {
+
+namespace {
+
+// The USB-to-serial bridges found on ESP32 boards. A product id of nullopt
+// matches every product of the vendor.
+struct KnownBridge
+{
+    quint16 vendorId;
+    std::optional<quint16> productId;
+    const char *name;
+};
+
+constexpr std::array<KnownBridge, 6> kKnownBridges = {{
+    {0x10C4, 0xEA60, "Silicon Labs CP210x"},
+    {0x1A86, 0x7523, "WCH CH340/CH341"},
+    {0x1A86, 0x55D4, "WCH CH9102"},
+    {0x0403, 0x6001, "FTDI FT232R"},
+    {0x0403, 0x6015, "FTDI FT231X"},
+    {0x303A, std::nullopt, "Espressif USB serial"},
+}};
+
+QString HexId(quint16 id)
+{
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+#ifdef Q_OS_LINUX
+// /dev/serial/by-id/ holds a link per USB serial device named after its
+// maker, model and serial number: the same from plug to plug.
+QString StableNameOf(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    const QFileInfoList links
+        = byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &link : links) {
+        if (!target.isEmpty() && link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    }
+    return {};
+}
+#else
+QString StableNameOf(const QString &)
+{
+    return {};
+}
+#endif
+
+} // namespace
+
+std::vector<PortFacts> SystemPortSource::ports() const
+{
+    std::vector<PortFacts> facts;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : infos) {
+        PortFacts port;
+        port.path = info.systemLocation();
+        port.stableName = StableNameOf(port.path);
+        port.description = info.description();
+        port.manufacturer = info.manufacturer();
+        port.serialNumber = info.serialNumber();
+        if (info.hasVendorIdentifier())
+            port.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            port.productId = info.productIdentifier();
+        facts.push_back(port);
+    }
+    return facts;
+}
+
+QString BridgeName(std::optional<quint16> vendorId, std::optional<quint16> productId)
+{
+    if (!vendorId)
+        return {};
+    for (const KnownBridge &bridge : kKnownBridges) {
+        if (bridge.vendorId == *vendorId && (!bridge.productId || bridge.productId == productId))
+            return QString::fromLatin1(bridge.name);
+    }
+    return {};
+}
+
+std::vector<FoundPort> FindPorts(const PortSource &source)
+{
+    std::vector<FoundPort> found;
+    for (const PortFacts &facts : source.ports()) {
+        if (facts.path.isEmpty())
+            continue;
+        FoundPort port{facts.path,
+                       facts.stableName,
+                       facts.description,
+                       facts.manufacturer,
+                       facts.serialNumber,
+                       facts.vendorId,
+                       facts.productId,
+                       {},
+                       false};
+        port.bridge = BridgeName(facts.vendorId, facts.productId);
+        port.likelyIgate = !port.bridge.isEmpty();
+        found.push_back(port);
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::stable_sort(found.begin(), found.end(), [&](const FoundPort &a, const FoundPort &b) {
+        if (a.likelyIgate != b.likelyIgate)
+            return a.likelyIgate;
+        return collator.compare(a.path, b.path) < 0;
+    });
+    return found;
+}
+
+std::vector<FoundPort> FindPorts()
+{
+    return FindPorts(SystemPortSource());
+}
+
+QString PortDisplayText(const FoundPort &port)
+{
+    QString text = port.path;
+    QString about = port.description.trimmed();
+    if (about.isEmpty())
+        about = port.manufacturer.trimmed();
+    QStringList details;
+    if (!port.bridge.isEmpty())
+        details << port.bridge;
+    if (port.vendorId && port.productId)
+        details << HexId(*port.vendorId) + QLatin1Char(':') + HexId(*port.productId);
+    else if (port.vendorId)
+        details << HexId(*port.vendorId) + QStringLiteral(":?");
+    if (!about.isEmpty())
+        text += QStringLiteral(" — ") + about;
+    if (!details.isEmpty())
+        text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (port.likelyIgate)
+        text += QStringLiteral(" — likely iGate");
+    return text;
+}
+
+} // namespace igate
