@@ -1,6 +1,5 @@
 #include "serial/PortFinder.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -57,6 +56,45 @@ QString StableNameOf(const QString &)
 }
 #endif
 
+// Path order with numbers compared by value: ttyUSB2 before ttyUSB10.
+bool PathBefore(const QString &a, const QString &b)
+{
+    int i = 0;
+    int j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            int endA = i;
+            int endB = j;
+            while (endA < a.size() && a.at(endA).isDigit())
+                ++endA;
+            while (endB < b.size() && b.at(endB).isDigit())
+                ++endB;
+            // Same value whatever the leading zeros: compare without them.
+            const QStringView numberA = QStringView(a).mid(i, endA - i);
+            const QStringView numberB = QStringView(b).mid(j, endB - j);
+            const auto stripped = [](QStringView number) {
+                while (number.size() > 1 && number.front() == QLatin1Char('0'))
+                    number = number.mid(1);
+                return number;
+            };
+            const QStringView valueA = stripped(numberA);
+            const QStringView valueB = stripped(numberB);
+            if (valueA.size() != valueB.size())
+                return valueA.size() < valueB.size();
+            if (const int order = valueA.compare(valueB); order != 0)
+                return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 } // namespace
 
 std::vector<PortFacts> SystemPortSource::ports() const
@@ -109,12 +147,10 @@ std::vector<FoundPort> FindPorts(const PortSource &source)
         port.likelyIgate = !port.bridge.isEmpty();
         found.push_back(port);
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::stable_sort(found.begin(), found.end(), [&](const FoundPort &a, const FoundPort &b) {
+    std::stable_sort(found.begin(), found.end(), [](const FoundPort &a, const FoundPort &b) {
         if (a.likelyIgate != b.likelyIgate)
             return a.likelyIgate;
-        return collator.compare(a.path, b.path) < 0;
+        return PathBefore(a.path, b.path);
     });
     return found;
 }
