@@ -38,10 +38,9 @@ PortField::PortField(QLineEdit &edit, QObject *parent)
                         "choose from the ports found; or type any name."));
 }
 
-PortField::~PortField()
-{
-    edit_.removeEventFilter(this);
-}
+// The edit box may already be gone (the window deletes its children in the
+// order they were made); Qt drops the event filter and connections itself.
+PortField::~PortField() = default;
 
 void PortField::setPortSource(std::unique_ptr<igate::PortSource> source)
 {
