@@ -19,9 +19,9 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     TForm1 Form1;
+    Form1.show();
     StartWindowPort(Form1, parser.isSet(portOption)
                                ? std::optional<QString>(parser.value(portOption))
                                : std::nullopt);
-    Form1.show();
     return QApplication::exec();
 }

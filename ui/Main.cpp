@@ -215,7 +215,9 @@ void TForm1::setUpComponents()
     connect(LazSerial1, &igate::SerialLine::dataArrived, this, &TForm1::LazSerial1RxData);
 
     portField_ = new PortField(*edtcom, this);
-    connect(LazSerial1, &igate::SerialLine::opened, portField_, &PortField::remember);
+    // Queued: the settings file is written once the exchange's blocking part is over.
+    connect(LazSerial1, &igate::SerialLine::opened, portField_, &PortField::remember,
+            Qt::QueuedConnection);
 }
 
 void TForm1::setUpTabOrder()

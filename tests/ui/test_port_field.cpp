@@ -283,7 +283,7 @@ void PortFieldTest::portOfAnOpenedExchangeIsRemembered()
     QVERIFY(form->isReading());
     form->close();
 
-    QCOMPARE(setting.load(), std::optional<QString>(QString::fromStdString(pty.slavePath())));
+    QTRY_COMPARE(setting.load(), std::optional<QString>(QString::fromStdString(pty.slavePath())));
 }
 
 void PortFieldTest::nothingIsRememberedBeforeStart()
