@@ -2,6 +2,8 @@
 
 #include "app/AppIcon.h"
 #include "ui/AppTitle.h"
+#include "ui/Main.h"
+#include "ui/PortField.h"
 
 #include <QApplication>
 
@@ -17,4 +19,9 @@ void SetUpApplication()
     // Set as the display name too, so every window title is exactly the title.
     QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     QApplication::setWindowIcon(AppIcon());
+}
+
+void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument)
+{
+    form.portField()->start(portArgument, igate::LastPortSetting());
 }

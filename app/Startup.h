@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
+class TForm1;
+
 // The program's start-up steps, shared by main() and the start-up benchmark so
 // that both start the window the same way.
 
@@ -10,3 +16,9 @@ void PrepareApplication();
 // Once the QApplication exists: the application title (also the title of
 // every message box) and the icon.
 void SetUpApplication();
+
+// Gives the Serial: box its start value (the --port argument, else the one
+// likely iGate plugged in, else the port of the last exchange that opened,
+// else "COM1"; ports are listed only after the window is shown) and from now
+// on remembers the port of every exchange that opens.
+void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument);

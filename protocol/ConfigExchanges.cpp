@@ -13,6 +13,11 @@ void ReceiveBuffer::append(std::string_view bytes)
                  [](char c) { return c != '\0'; });
 }
 
+void ExchangeWindow::showPortError(const std::string &)
+{
+    showMessage(messages::kSerialPortError);
+}
+
 ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
                                  ExchangeTimer &parseTimer, Delay &delay)
     : link_(link)
@@ -47,7 +52,7 @@ void ConfigExchanges::writeConfig()
         buffer_.clear();
         link_.setDevice(window_.portName());
         if (!link_.open()) {
-            window_.showMessage(messages::kSerialPortError);
+            window_.showPortError(link_.openFailureDetail());
             return;
         }
         window_.setBusy(true);
@@ -82,7 +87,7 @@ void ConfigExchanges::startRead()
         buffer_.clear();
         link_.setDevice(window_.portName());
         if (!link_.open()) {
-            window_.showMessage(messages::kSerialPortError);
+            window_.showPortError(link_.openFailureDetail());
             window_.focusPortName();
             endRead();
             return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program in build/ and starts it.
 # Beside it runs igate-sim, a simulated iGate on a pseudo-terminal, for trying
-# the program without a device; it stops when the program exits.
+# the program without a device; the program starts with its Serial: box naming
+# it (--port), and the simulator stops when the program exits.
 #   scripts/run.sh            program and simulated iGate
 #   scripts/run.sh --no-sim   the program alone
 set -euo pipefail
@@ -40,16 +41,18 @@ for _ in $(seq 50); do
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
 done
+port_args=()
 if [ -n "$device" ]; then
     echo "No device? A simulated iGate is listening on $device (also $link)" \
-        "— type that into Serial: and press Read Config."
+        "— Serial: already names it; press Read Config."
+    port_args=(--port "$link")
 else
     echo "The simulated iGate did not start; starting the program alone." >&2
 fi
 
 # Waited for in the background, so that a signal to this script reaches the
 # traps at once (bash runs them only after a foreground program has ended).
-build/igate-config &
+build/igate-config "${port_args[@]}" &
 app_pid=$!
 status=0
 wait "$app_pid" || status=$?

@@ -1,5 +1,7 @@
 #include "serial/SerialLine.h"
 
+#include "serial/PortDiagnosis.h"
+#include "serial/PortFinder.h"
 #include "serial/PortName.h"
 
 #include <QDeadlineTimer>
@@ -44,13 +46,18 @@ bool SerialLine::open()
 {
     if (port_.isOpen())
         return true;
+    failureDetail_.clear();
     const std::optional<std::string> path = SystemPortName(device_);
-    if (!path)
+    if (!path) {
+        noteOpenFailure(path);
         return false;
+    }
     port_.setPortName(QString::fromStdString(*path));
     // QSerialPort takes a lock file and TIOCEXCL, so a port held elsewhere fails here.
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(QIODevice::ReadWrite)) {
+        noteOpenFailure(path);
         return false;
+    }
     ++session_;
     lineLost_ = false;
     arrivalDeferred_ = false;
@@ -63,7 +70,32 @@ bool SerialLine::open()
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    emit opened(QString::fromStdString(device_));
     return true;
+}
+
+// Runs only after a failed open, so looking through the system's ports,
+// groups and processes costs the exchanges nothing.
+void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
+{
+#if defined(Q_OS_UNIX)
+    try {
+        const auto system = MakeHostPortSystem([] {
+            std::vector<std::string> lines;
+            for (const FoundPort &port : FindPorts())
+                lines.push_back(PortDisplayText(port).toStdString());
+            return lines;
+        });
+        const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};
+        failureDetail_ = DiagnoseOpenFailure(attempt, *system).text;
+    } catch (...) {
+        failureDetail_.clear(); // the box still says "Serial Port Error!"
+    }
+#else
+    // Windows names the cause itself ("Access is denied." there means another
+    // program has the port).
+    failureDetail_ = path ? port_.errorString().toStdString() : std::string();
+#endif
 }
 
 void SerialLine::close()

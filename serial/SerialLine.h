@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSerialPort>
 
+#include <optional>
 #include <string>
 
 namespace igate {
@@ -35,18 +36,24 @@ public:
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
+    // After a failed open: the cause and its remedy, kept until the next open.
+    std::string openFailureDetail() const override { return failureDetail_; }
 
 signals:
     void dataArrived();
+    // An open succeeded; the name is the one given to setDevice().
+    void opened(const QString &deviceName);
 
 private:
     void handleReadyRead();
     void handleError(QSerialPort::SerialPortError error);
     void drainOutput();
     void dropLostLine(quint64 session);
+    void noteOpenFailure(const std::optional<std::string> &path);
 
     QSerialPort port_;
     std::string device_ = "COM1";
+    std::string failureDetail_;
     bool closing_ = false;
     bool sending_ = false;         // inside send(): arrivals are signalled afterwards
     bool arrivalDeferred_ = false; // bytes arrived while sending

@@ -6,6 +6,7 @@
 #include "ui/FieldHints.h"
 #include "ui/LinkLabel.h"
 #include "ui/SettingsFileActions.h"
+#include "ui/PortField.h"
 #include "ui/TextLimit.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
@@ -219,6 +220,11 @@ void TForm1::setUpComponents()
 
     LazSerial1->setObjectName(QStringLiteral("LazSerial1"));
     connect(LazSerial1, &igate::SerialLine::dataArrived, this, &TForm1::LazSerial1RxData);
+
+    portField_ = new PortField(*edtcom, this);
+    // Queued: the settings file is written once the exchange's blocking part is over.
+    connect(LazSerial1, &igate::SerialLine::opened, portField_, &PortField::remember,
+            Qt::QueuedConnection);
 }
 
 void TForm1::setUpTabOrder()
@@ -277,6 +283,16 @@ void TForm1::Label12Click()
 }
 
 void TForm1::setMessagePresenter(MessagePresenter presenter)
+{
+    presenter_ = nullptr;
+    if (presenter) {
+        presenter_ = [plain = std::move(presenter)](const QString &message, const QString &) {
+            plain(message);
+        };
+    }
+}
+
+void TForm1::setDetailedMessagePresenter(DetailedMessagePresenter presenter)
 {
     presenter_ = std::move(presenter);
 }
@@ -356,20 +372,30 @@ void TForm1::setBusy(bool busy)
 
 void TForm1::showMessage(const std::string &text)
 {
-    const QString message = QString::fromStdString(text);
-    if (presenter_)
-        presenter_(message);
-    else
-        showMessageBox(message);
+    present(QString::fromStdString(text), QString());
 }
 
-void TForm1::showMessageBox(const QString &text)
+void TForm1::showPortError(const std::string &detail)
+{
+    present(QString::fromLatin1(igate::messages::kSerialPortError), QString::fromStdString(detail));
+}
+
+void TForm1::present(const QString &message, const QString &detail)
+{
+    if (presenter_)
+        presenter_(message, detail);
+    else
+        showMessageBox(message, detail);
+}
+
+void TForm1::showMessageBox(const QString &text, const QString &detail)
 {
     QMessageBox box(this);
     box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    box.setInformativeText(detail);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

@@ -11,6 +11,7 @@ class FieldEdit;
 class FieldHints;
 class LinkLabel;
 class SettingsFileActions;
+class PortField;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -33,6 +34,9 @@ class TForm1
 public:
     // Shows one message to the user and returns once it has been dismissed.
     using MessagePresenter = std::function<void(const QString &message)>;
+    // The same with the box's informative text (empty for most messages).
+    using DetailedMessagePresenter
+        = std::function<void(const QString &message, const QString &detail)>;
 
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
@@ -79,6 +83,10 @@ public:
 
     // Replaces the modal message box (for tests); an empty function restores it.
     void setMessagePresenter(MessagePresenter presenter);
+    void setDetailedMessagePresenter(DetailedMessagePresenter presenter);
+
+    // The Serial: box's port suggestions, start value and remembered port.
+    PortField *portField() const { return portField_; }
 
     // True from "Read Config" until that read has ended.
     bool isReading() const { return exchanges_.isReading(); }
@@ -102,6 +110,7 @@ public:
     void setExchangeButtonsEnabled(bool enabled) override;
     void setBusy(bool busy) override;
     void showMessage(const std::string &text) override;
+    void showPortError(const std::string &detail) override;
 
 signals:
     // The "reading" indicator was shown (a read started) or hidden (it ended).
@@ -120,16 +129,18 @@ private:
     QLabel *addLabel(const char *name, const QRect &designRect, const QString &text);
     FieldEdit *addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
                        bool digitsOnly);
-    void showMessageBox(const QString &text);
+    void present(const QString &message, const QString &detail);
+    void showMessageBox(const QString &text, const QString &detail);
     void shutDown();
 
     QtExchangeTimer parseTimer_;
     QtExchangeTimer pollTimer_;
     BlockingDelay delay_;
     igate::ConfigExchanges exchanges_;
-    MessagePresenter presenter_;
+    DetailedMessagePresenter presenter_;
     FieldHints *fieldHints_ = nullptr;
     SettingsFileActions *fileActions_ = nullptr;
+    PortField *portField_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
 };

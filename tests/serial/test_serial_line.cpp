@@ -200,6 +200,51 @@ TEST_F(SerialLineOnPty, DeviceHeldByAnotherProcessCannotBeOpened)
     EXPECT_TRUE(line.open());
 }
 
+// A failed open keeps the cause for the message box until the next open: the
+// holder's program name (as the system shortens it) and process id.
+TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
+{
+    QProcess holder;
+    holder.start(IGATE_OPEN_PROBE, {"--hold", QString::fromStdString(pty.slavePath())});
+    ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
+
+    EXPECT_FALSE(line.open());
+    const std::string detail = line.openFailureDetail();
+    const std::string holderName = std::string("serial_open_probe").substr(0, 15) + " (pid "
+                                   + std::to_string(holder.processId()) + ")";
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
+    EXPECT_NE(detail.find(pty.slavePath() + " is in use by " + holderName), std::string::npos)
+        << detail;
+    ASSERT_TRUE(line.open());
+    EXPECT_EQ(line.openFailureDetail(), "");
+}
+
+TEST(SerialLineFailure, MissingDeviceIsNamedAndTheOpenedSignalStaysQuiet)
+{
+    SerialLine line;
+    int opened = 0;
+    QObject::connect(&line, &SerialLine::opened, &line, [&] { ++opened; });
+    line.setDevice("/dev/igate-test-no-such-port");
+    EXPECT_FALSE(line.open());
+    EXPECT_EQ(opened, 0);
+    EXPECT_NE(
+        line.openFailureDetail().find("There is no serial port /dev/igate-test-no-such-port."),
+        std::string::npos)
+        << line.openFailureDetail();
+}
+
+TEST_F(SerialLineOnPty, SuccessfulOpenSignalsTheNameAsGiven)
+{
+    QStringList names;
+    QObject::connect(&line, &SerialLine::opened, &line,
+                     [&](const QString &name) { names << name; });
+    ASSERT_TRUE(line.open());
+    ASSERT_TRUE(line.open()); // already open: no second signal
+    EXPECT_EQ(names, QStringList{QString::fromStdString(pty.slavePath())});
+}
+
 TEST_F(SerialLineOnPty, DestroyingAnOpenLineReleasesTheDevice)
 {
     {

@@ -1,0 +1,74 @@
+// What the port diagnosis reads from the system: lock files written by other
+// programs, device paths, and program and group names.
+//
+// Input: the whole input is a lock file's content and a device path; its
+// first byte also picks the errno of the open, and the rest, split at the
+// first newline, gives a holder's program name and a group name.
+
+#include "FuzzSupport.h"
+
+#include "serial/PortDiagnosis.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace igate;
+
+namespace {
+
+class InputSystem final : public PortSystem
+{
+public:
+    int error = 0;
+    std::string command;
+    std::string group;
+
+    int probeOpen(const std::string &) const override { return error; }
+    std::optional<FileFacts> fileFacts(const std::string &) const override
+    {
+        return FileFacts{0, 20, 0020660};
+    }
+    std::string groupName(unsigned) const override { return group; }
+    bool userListedInGroup(unsigned) const override { return !command.empty(); }
+    bool processHasGroup(unsigned) const override { return false; }
+    std::vector<PortHolder> holders(const std::string &) const override { return {{42, command}}; }
+    std::vector<std::string> portsFound() const override { return {command, group}; }
+    std::string errorText(int) const override { return command; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+
+    if (const auto pid = LockFilePid(input))
+        FUZZ_CHECK(*pid > 0 && *pid <= 4194304);
+
+    const std::string path(input);
+    for (const std::string &lock : LockFilePaths(path)) {
+        FUZZ_CHECK(lock.front() == '/');
+        FUZZ_CHECK(lock.find("/LCK..") != std::string::npos);
+    }
+
+    if (size == 0)
+        return 0;
+    static const int kErrors[] = {0, ENOENT, ENXIO, EIO, EACCES, EPERM, EBUSY, EINVAL};
+    InputSystem system;
+    system.error = kErrors[data[0] % (sizeof kErrors / sizeof kErrors[0])];
+    const std::string_view rest = input.substr(1);
+    const std::size_t newline = rest.find('\n');
+    system.command = std::string(rest.substr(0, newline));
+    system.group
+        = newline == std::string_view::npos ? std::string() : std::string(rest.substr(newline + 1));
+    const Diagnosis diagnosis = DiagnoseOpenFailure(
+        OpenAttempt{path, path.empty() ? std::nullopt : std::optional(path), ""}, system);
+    FUZZ_CHECK(!diagnosis.text.empty());
+    if (system.error == EACCES || system.error == EPERM)
+        FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission || path.empty());
+    if (system.error == EBUSY && !path.empty())
+        FUZZ_CHECK(diagnosis.cause == OpenFailure::InUse);
+    return 0;
+}

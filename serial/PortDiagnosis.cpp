@@ -1,0 +1,460 @@
+#include "serial/PortDiagnosis.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define IGATE_POSIX_PORTS 1
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace igate {
+
+namespace {
+
+// The largest process id Linux hands out (PID_MAX_LIMIT).
+constexpr long kHighestPid = 4194304;
+
+// "COM3 (/dev/ttyS2 on this system)" when the name was translated, else the path.
+std::string NameTried(const OpenAttempt &attempt)
+{
+    if (!attempt.path || *attempt.path == attempt.typed)
+        return attempt.path ? *attempt.path : attempt.typed;
+    return attempt.typed + " (" + *attempt.path + " on this system)";
+}
+
+std::string PortsFoundText(const PortSystem &system)
+{
+    const std::vector<std::string> ports = system.portsFound();
+    if (ports.empty()) {
+        return "No serial ports were found. Plug the iGate in and try again; a charge-only USB "
+               "cable (one without data wires) shows no port at all.";
+    }
+    std::string text = "Serial ports found:";
+    for (const std::string &port : ports)
+        text += "\n    " + port;
+    return text;
+}
+
+Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)
+{
+    std::string text;
+    if (!attempt.path)
+        text = "\"" + attempt.typed + "\" names no serial port.";
+    else if (nodeExists)
+        text = NameTried(attempt) + " exists, but no serial port answers there.";
+    else
+        text = "There is no serial port " + NameTried(attempt) + ".";
+    return {OpenFailure::Missing, text + "\n" + PortsFoundText(system)};
+}
+
+std::string GroupLabel(const PortSystem &system, unsigned gid)
+{
+    const std::string name = system.groupName(gid);
+    return name.empty() ? std::to_string(gid) : name;
+}
+
+Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
+{
+    const std::string path = *attempt.path;
+    const std::string head = "Permission denied for " + NameTried(attempt) + ".";
+    const std::optional<FileFacts> facts = system.fileFacts(path);
+    if (!facts) {
+        return {OpenFailure::Permission,
+                head + "\nAsk the administrator to let your account read and write " + path + "."};
+    }
+    const std::string group = GroupLabel(system, facts->gid);
+    const std::string owner
+        = "It belongs to group \"" + group + "\" (" + ModeText(facts->mode) + ")";
+    const bool groupMayUse = (facts->mode & 060) == 060 && facts->gid != 0;
+    if (!groupMayUse) {
+        return {OpenFailure::Permission,
+                head + "\n" + owner + ": no group of users may read and write it.\n"
+                    + "For this session: sudo chmod a+rw " + path
+                    + "\nFor good: a udev rule giving the device GROUP=\"dialout\" and "
+                      "MODE=\"0660\"."};
+    }
+    if (system.processHasGroup(facts->gid)) {
+        return {OpenFailure::Permission,
+                head + "\n" + owner + ", and this login has that group, yet the system says: "
+                    + system.errorText(EACCES) + "."};
+    }
+    if (system.userListedInGroup(facts->gid)) {
+        return {OpenFailure::Permission,
+                head + "\n" + owner + ". You are in that group, but this login does not have it "
+                    + "yet: log out and in again (or restart the computer)."};
+    }
+    return {OpenFailure::Permission,
+            head + "\n" + owner + ", and you are not in that group. Add yourself, then log out "
+                + "and in again:\n    sudo usermod -aG " + group + " $USER"};
+}
+
+// The usual remedy for the programs that take hold of new USB serial devices.
+std::string RemedyFor(const std::string &command)
+{
+    if (command == "ModemManager") {
+        return "ModemManager probes every new USB serial device for a modem and holds it "
+               "meanwhile. Stop it with:\n    sudo systemctl stop ModemManager\nor keep it away "
+               "from the adapter for good with a udev rule: ENV{ID_MM_DEVICE_IGNORE}=\"1\"";
+    }
+    if (command == "brltty") {
+        return "brltty (the Braille display service) claims USB serial adapters such as the "
+               "CH340 and CP210x. Unless you use a Braille display, remove it:\n    sudo apt "
+               "remove brltty";
+    }
+    return {};
+}
+
+Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holders)
+{
+    const std::string name = NameTried(attempt);
+    if (holders.empty()) {
+        return {OpenFailure::InUse,
+                name
+                    + " is in use by another program.\nClose the other serial program (a "
+                      "terminal, another configuration tool) and try again."};
+    }
+    std::string text = name + " is in use by ";
+    std::string remedies;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const PortHolder &holder = holders[i];
+        if (i > 0)
+            text += ", ";
+        text += (holder.command.empty() ? std::string("a program") : holder.command) + " (pid "
+                + std::to_string(holder.pid) + ")";
+        const std::string remedy = RemedyFor(holder.command);
+        if (!remedy.empty() && remedies.find(remedy) == std::string::npos)
+            remedies += "\n" + remedy;
+    }
+    text += ".";
+    if (remedies.empty())
+        text += "\nClose that program and try again.";
+    return {OpenFailure::InUse, text + remedies};
+}
+
+Diagnosis Other(const OpenAttempt &attempt, const std::string &reason)
+{
+    std::string text = "Could not open " + NameTried(attempt);
+    if (!reason.empty())
+        text += ": " + reason;
+    return {OpenFailure::Other, text + "."};
+}
+
+} // namespace
+
+Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &system)
+{
+    if (!attempt.path || attempt.path->empty())
+        return Missing(OpenAttempt{attempt.typed, std::nullopt, attempt.libraryError}, system,
+                       false);
+    const std::string &path = *attempt.path;
+    const int error = system.probeOpen(path);
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Missing(attempt, system, false);
+    case ENXIO:
+    case ENODEV:
+    case EIO: // a ttyS node with no UART behind it
+        return Missing(attempt, system, system.fileFacts(path).has_value());
+    case EACCES:
+    case EPERM:
+        return Permission(attempt, system);
+    case EBUSY:
+        return InUse(attempt, system.holders(path));
+    default:
+        break;
+    }
+    // The device opens for a plain open() (or failed for a reason of its own),
+    // yet the serial library refused it: a lock file or an exclusive opener.
+    const std::vector<PortHolder> holders = system.holders(path);
+    if (!holders.empty())
+        return InUse(attempt, holders);
+    return Other(attempt, error == 0 ? attempt.libraryError : system.errorText(error));
+}
+
+std::string ModeText(unsigned mode)
+{
+    std::string text(10, '-');
+    switch (mode & 0170000) {
+    case 0020000:
+        text[0] = 'c';
+        break;
+    case 0060000:
+        text[0] = 'b';
+        break;
+    case 0040000:
+        text[0] = 'd';
+        break;
+    case 0120000:
+        text[0] = 'l';
+        break;
+    case 0010000:
+        text[0] = 'p';
+        break;
+    case 0140000:
+        text[0] = 's';
+        break;
+    default:
+        break;
+    }
+    const char letters[] = "rwx";
+    for (int bit = 0; bit < 9; ++bit) {
+        if (mode & (0400u >> bit))
+            text[static_cast<std::size_t>(bit + 1)] = letters[bit % 3];
+    }
+    return text;
+}
+
+std::optional<long> LockFilePid(std::string_view content)
+{
+    std::size_t at = 0;
+    while (at < content.size() && (content[at] == ' ' || content[at] == '\t'))
+        ++at;
+    const std::size_t digitsStart = at;
+    long pid = 0;
+    while (at < content.size() && content[at] >= '0' && content[at] <= '9') {
+        pid = pid * 10 + (content[at] - '0');
+        if (pid > kHighestPid)
+            return std::nullopt;
+        ++at;
+    }
+    if (at > digitsStart) {
+        const bool ends = at == content.size() || content[at] == '\n' || content[at] == '\r'
+                          || content[at] == ' ';
+        if (ends && pid > 0)
+            return pid;
+        return std::nullopt;
+    }
+    // The old binary form: exactly one native int.
+    if (content.size() == sizeof(std::int32_t)) {
+        std::int32_t value = 0;
+        std::memcpy(&value, content.data(), sizeof value);
+        if (value > 0 && value <= kHighestPid)
+            return static_cast<long>(value);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> LockFilePaths(const std::string &devicePath)
+{
+    static const char *const kDirectories[]
+        = {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp"};
+    std::vector<std::string> names;
+    const std::string devPrefix = "/dev/";
+    std::string relative = devicePath;
+    if (relative.compare(0, devPrefix.size(), devPrefix) == 0)
+        relative = relative.substr(devPrefix.size());
+    std::string flattened = relative;
+    std::replace(flattened.begin(), flattened.end(), '/', '_');
+    names.push_back("LCK.." + flattened);
+    const std::size_t slash = devicePath.find_last_of('/');
+    const std::string base = slash == std::string::npos ? devicePath : devicePath.substr(slash + 1);
+    if (!base.empty() && "LCK.." + base != names.front())
+        names.push_back("LCK.." + base);
+    std::vector<std::string> paths;
+    for (const char *directory : kDirectories) {
+        for (const std::string &name : names)
+            paths.push_back(std::string(directory) + "/" + name);
+    }
+    return paths;
+}
+
+#ifdef IGATE_POSIX_PORTS
+
+namespace {
+
+std::string ReadSmallFile(const std::string &path, std::size_t limit = 256)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string text(limit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(limit));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+std::string CommandOf(long pid)
+{
+    std::string name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\0'))
+        name.pop_back();
+    return name;
+}
+
+bool ProcessAlive(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::string RealPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return path;
+    return resolved;
+}
+
+bool IsNumber(const char *text)
+{
+    if (*text == '\0')
+        return false;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9')
+            return false;
+    }
+    return true;
+}
+
+// Whether a process has the file open, by its /proc/<pid>/fd links.
+bool HasOpen(const std::string &pidDir, const std::string &target)
+{
+    const std::string fdDir = pidDir + "/fd";
+    DIR *fds = ::opendir(fdDir.c_str());
+    if (fds == nullptr)
+        return false;
+    bool found = false;
+    char link[PATH_MAX];
+    while (const dirent *entry = ::readdir(fds)) {
+        if (!IsNumber(entry->d_name))
+            continue;
+        const std::string fdPath = fdDir + "/" + entry->d_name;
+        const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
+        if (length > 0
+            && target.compare(0, std::string::npos, link, static_cast<std::size_t>(length)) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+class HostSystem final : public PortSystem
+{
+public:
+    explicit HostSystem(std::function<std::vector<std::string>()> portsFound)
+        : portsFound_(std::move(portsFound))
+    {
+    }
+
+    int probeOpen(const std::string &path) const override
+    {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        return 0;
+    }
+
+    std::optional<FileFacts> fileFacts(const std::string &path) const override
+    {
+        struct stat status = {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return FileFacts{status.st_uid, status.st_gid, status.st_mode};
+    }
+
+    std::string groupName(unsigned gid) const override
+    {
+        const group *entry = ::getgrgid(gid);
+        return entry != nullptr && entry->gr_name != nullptr ? entry->gr_name : std::string();
+    }
+
+    bool userListedInGroup(unsigned gid) const override
+    {
+        const passwd *user = ::getpwuid(::getuid());
+        if (user == nullptr)
+            return false;
+        if (user->pw_gid == gid)
+            return true;
+        const std::string name = user->pw_name;
+        const group *entry = ::getgrgid(gid);
+        if (entry == nullptr)
+            return false;
+        for (char **member = entry->gr_mem; member != nullptr && *member != nullptr; ++member) {
+            if (name == *member)
+                return true;
+        }
+        return false;
+    }
+
+    bool processHasGroup(unsigned gid) const override
+    {
+        if (::getegid() == gid)
+            return true;
+        const int count = ::getgroups(0, nullptr);
+        if (count <= 0)
+            return false;
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        const int got = ::getgroups(count, groups.data());
+        return got > 0
+               && std::find(groups.begin(), groups.begin() + got, static_cast<gid_t>(gid))
+                      != groups.begin() + got;
+    }
+
+    std::vector<PortHolder> holders(const std::string &path) const override
+    {
+        std::vector<PortHolder> found;
+        const long self = ::getpid();
+        const auto add = [&](long pid) {
+            if (pid == self)
+                return;
+            if (std::any_of(found.begin(), found.end(),
+                            [pid](const PortHolder &holder) { return holder.pid == pid; }))
+                return;
+            found.push_back({pid, CommandOf(pid)});
+        };
+        const std::string target = RealPath(path);
+        if (DIR *proc = ::opendir("/proc")) {
+            while (const dirent *entry = ::readdir(proc)) {
+                if (IsNumber(entry->d_name)
+                    && HasOpen(std::string("/proc/") + entry->d_name, target))
+                    add(std::strtol(entry->d_name, nullptr, 10));
+            }
+            ::closedir(proc);
+        }
+        for (const std::string &candidate : {path, target}) {
+            for (const std::string &lockPath : LockFilePaths(candidate)) {
+                const std::optional<long> pid = LockFilePid(ReadSmallFile(lockPath));
+                if (pid && ProcessAlive(*pid))
+                    add(*pid);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> portsFound() const override
+    {
+        return portsFound_ ? portsFound_() : std::vector<std::string>();
+    }
+
+    std::string errorText(int error) const override { return std::strerror(error); }
+
+private:
+    std::function<std::vector<std::string>()> portsFound_;
+};
+
+} // namespace
+
+std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound)
+{
+    return std::make_unique<HostSystem>(std::move(portsFound));
+}
+
+#endif
+
+} // namespace igate

@@ -1,0 +1,103 @@
+#pragma once
+
+// Why a serial port would not open, told to the user with what to do about it.
+// Qt-free. The facts come through PortSystem, so every cause can be tried
+// without the device, the group or the other program at hand.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace igate {
+
+enum class OpenFailure {
+    Missing,    // no such device, or nothing answers behind the name
+    Permission, // the device file does not let this login read and write it
+    InUse,      // another program holds the port
+    Other,      // anything else: the system's own words
+};
+
+// Owner and mode of a device file (as stat() gives them).
+struct FileFacts
+{
+    unsigned uid = 0;
+    unsigned gid = 0;
+    unsigned mode = 0; // st_mode: file type and permission bits
+};
+
+// A process that has the port open or holds its lock file.
+struct PortHolder
+{
+    long pid = 0;
+    std::string command; // its program name; empty when the system does not say
+
+    bool operator==(const PortHolder &other) const
+    {
+        return pid == other.pid && command == other.command;
+    }
+};
+
+// What the diagnosis asks of the system.
+class PortSystem
+{
+public:
+    virtual ~PortSystem() = default;
+    // Opens the path read-write the way a serial program does and closes it
+    // again: 0 when it opened, else the errno of the failure.
+    virtual int probeOpen(const std::string &path) const = 0;
+    virtual std::optional<FileFacts> fileFacts(const std::string &path) const = 0;
+    // Empty when the group has no name.
+    virtual std::string groupName(unsigned gid) const = 0;
+    // The user is a member of the group in the group database (or it is the
+    // user's primary group): true even before a new login picks it up.
+    virtual bool userListedInGroup(unsigned gid) const = 0;
+    // This process runs with the group (its effective or a supplementary group).
+    virtual bool processHasGroup(unsigned gid) const = 0;
+    // Other processes that have the device open or hold its lock file.
+    virtual std::vector<PortHolder> holders(const std::string &path) const = 0;
+    // One display line per serial port found, likely iGates first.
+    virtual std::vector<std::string> portsFound() const = 0;
+    // The system's text for an errno value.
+    virtual std::string errorText(int error) const = 0;
+};
+
+// One failed open: the name the user typed, the device it became (nullopt
+// when the name names no serial port), and what the serial library said.
+struct OpenAttempt
+{
+    std::string typed;
+    std::optional<std::string> path;
+    std::string libraryError;
+};
+
+struct Diagnosis
+{
+    OpenFailure cause = OpenFailure::Other;
+    std::string text; // several lines: the cause, then what to do
+};
+
+Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &system);
+
+// The running system (POSIX): stat, the group database, /proc and the lock
+// files. portsFound supplies the list of ports (the port finder's display lines).
+std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound
+                                               = {});
+
+// "crw-rw----" for a character device readable and writable by owner and group.
+std::string ModeText(unsigned mode);
+
+// The process id in a serial lock file: the text form ("1234\n" or the
+// right-aligned ten-character UUCP form, optionally followed by more lines)
+// or the old binary form (a 4-byte native int). nullopt for anything else,
+// including ids that no process can have.
+std::optional<long> LockFilePid(std::string_view content);
+
+// The lock files a serial program may have made for the device, by the names
+// Qt and the UUCP tools use ("LCK..ttyUSB0", "LCK..pts_3"), in the usual lock
+// directories.
+std::vector<std::string> LockFilePaths(const std::string &devicePath);
+
+} // namespace igate

@@ -1,0 +1,357 @@
+#include "serial/PortDiagnosis.h"
+
+#include "tests/support/Pty.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using igate::Diagnosis;
+using igate::FileFacts;
+using igate::OpenAttempt;
+using igate::OpenFailure;
+using igate::PortHolder;
+
+constexpr unsigned kCharDevice = 0020000;
+constexpr unsigned kDialout = 20;
+
+// The system as a test sets it up.
+struct FakeSystem final : igate::PortSystem
+{
+    int probeError = 0;
+    std::optional<FileFacts> facts;
+    std::map<unsigned, std::string> groups{{0, "root"}, {kDialout, "dialout"}, {14, "uucp"}};
+    bool listedInGroup = false;
+    bool hasGroup = false;
+    std::vector<PortHolder> holding;
+    std::vector<std::string> ports;
+
+    int probeOpen(const std::string &) const override { return probeError; }
+    std::optional<FileFacts> fileFacts(const std::string &) const override { return facts; }
+    std::string groupName(unsigned gid) const override
+    {
+        const auto found = groups.find(gid);
+        return found == groups.end() ? std::string() : found->second;
+    }
+    bool userListedInGroup(unsigned) const override { return listedInGroup; }
+    bool processHasGroup(unsigned) const override { return hasGroup; }
+    std::vector<PortHolder> holders(const std::string &) const override { return holding; }
+    std::vector<std::string> portsFound() const override { return ports; }
+    std::string errorText(int error) const override
+    {
+        return "system says " + std::to_string(error);
+    }
+};
+
+struct DiagnosisCase
+{
+    const char *name;
+    OpenAttempt attempt;
+    FakeSystem system;
+    OpenFailure cause;
+    std::vector<std::string> mentions;
+    std::vector<std::string> leavesOut;
+};
+
+FakeSystem Probing(int error)
+{
+    FakeSystem system;
+    system.probeError = error;
+    return system;
+}
+
+FakeSystem WithPorts(FakeSystem system, std::vector<std::string> ports)
+{
+    system.ports = std::move(ports);
+    return system;
+}
+
+FakeSystem Owned(FakeSystem system, unsigned gid, unsigned permissions)
+{
+    system.facts = FileFacts{0, gid, kCharDevice | permissions};
+    return system;
+}
+
+FakeSystem Listed(FakeSystem system, bool listed, bool has)
+{
+    system.listedInGroup = listed;
+    system.hasGroup = has;
+    return system;
+}
+
+FakeSystem HeldBy(FakeSystem system, std::vector<PortHolder> holders)
+{
+    system.holding = std::move(holders);
+    return system;
+}
+
+OpenAttempt Tried(const std::string &path)
+{
+    return {path, path, "library text"};
+}
+
+const std::vector<DiagnosisCase> &Cases()
+{
+    static const std::vector<DiagnosisCase> cases = {
+        {"MissingPathListsThePortsFound",
+         Tried("/dev/ttyUSB0"),
+         WithPorts(Probing(ENOENT), {"/dev/ttyACM0 — USB JTAG/serial debug unit — likely iGate"}),
+         OpenFailure::Missing,
+         {"There is no serial port /dev/ttyUSB0.",
+          "Serial ports found:", "/dev/ttyACM0 — USB JTAG/serial debug unit — likely iGate"},
+         {"charge-only", "sudo"}},
+        {"MissingPathWithNoPortsTellsOfChargeOnlyCables",
+         Tried("/dev/ttyUSB0"),
+         Probing(ENOENT),
+         OpenFailure::Missing,
+         {"There is no serial port /dev/ttyUSB0.", "No serial ports were found", "charge-only"},
+         {"Serial ports found"}},
+        {"ComNameTellsWhatItBecame",
+         {"COM3", "/dev/ttyS2", ""},
+         Probing(ENOENT),
+         OpenFailure::Missing,
+         {"COM3 (/dev/ttyS2 on this system)"},
+         {}},
+        {"NameThatIsNoPort",
+         {"/DEV/TTYSX", std::nullopt, ""},
+         Probing(0),
+         OpenFailure::Missing,
+         {"\"/DEV/TTYSX\" names no serial port.", "No serial ports were found"},
+         {}},
+        {"NodeWithoutAPortBehindIt",
+         {"COM1", "/dev/ttyS0", ""},
+         Owned(Probing(EIO), kDialout, 0660),
+         OpenFailure::Missing,
+         {"COM1 (/dev/ttyS0 on this system) exists, but no serial port answers there."},
+         {}},
+        {"NotInTheGroupGetsTheUsermodCommand",
+         Tried("/dev/ttyUSB0"),
+         Owned(Probing(EACCES), kDialout, 0660),
+         OpenFailure::Permission,
+         {"Permission denied for /dev/ttyUSB0.", "group \"dialout\" (crw-rw----)",
+          "sudo usermod -aG dialout $USER", "log out and in again"},
+         {"does not have it yet"}},
+        {"TheFixNamesTheDevicesRealGroup",
+         Tried("/dev/ttyUSB0"),
+         Owned(Probing(EACCES), 14, 0660),
+         OpenFailure::Permission,
+         {"group \"uucp\"", "sudo usermod -aG uucp $USER"},
+         {"dialout"}},
+        {"ListedButNotInThisLoginSaysLogOutAndIn",
+         Tried("/dev/ttyUSB0"),
+         Listed(Owned(Probing(EACCES), kDialout, 0660), true, false),
+         OpenFailure::Permission,
+         {"You are in that group, but this login does not have it yet: log out and in again"},
+         {"usermod"}},
+        {"GroupThisLoginHasYetRefused",
+         Tried("/dev/ttyUSB0"),
+         Listed(Owned(Probing(EPERM), kDialout, 0660), true, true),
+         OpenFailure::Permission,
+         {"this login has that group", "system says " + std::to_string(EACCES)},
+         {"usermod", "log out"}},
+        {"ModeShutsOutEveryGroup",
+         Tried("/dev/ttyUSB0"),
+         Owned(Probing(EACCES), kDialout, 0600),
+         OpenFailure::Permission,
+         {"(crw-------)", "no group of users", "sudo chmod a+rw /dev/ttyUSB0"},
+         {"usermod"}},
+        {"RootGroupIsNoGroupToJoin",
+         Tried("/dev/ttyUSB0"),
+         Owned(Probing(EACCES), 0, 0660),
+         OpenFailure::Permission,
+         {"group \"root\"", "no group of users"},
+         {"usermod"}},
+        {"PermissionWithoutFileFacts",
+         Tried("/dev/ttyUSB0"),
+         Probing(EACCES),
+         OpenFailure::Permission,
+         {"Ask the administrator"},
+         {}},
+        {"ModemManagerIsNamedWithItsRemedy",
+         Tried("/dev/ttyACM0"),
+         HeldBy(Probing(EBUSY), {{812, "ModemManager"}}),
+         OpenFailure::InUse,
+         {"/dev/ttyACM0 is in use by ModemManager (pid 812).", "sudo systemctl stop ModemManager",
+          "ENV{ID_MM_DEVICE_IGNORE}=\"1\""},
+         {"Close that program"}},
+        {"BrlttyIsNamedWithItsRemedy",
+         Tried("/dev/ttyUSB0"),
+         HeldBy(Probing(EBUSY), {{640, "brltty"}}),
+         OpenFailure::InUse,
+         {"brltty (pid 640)", "sudo apt remove brltty"},
+         {"ModemManager"}},
+        {"SeveralHoldersAreAllNamed",
+         Tried("/dev/ttyUSB0"),
+         HeldBy(Probing(EBUSY), {{4242, "minicom"}, {812, "ModemManager"}, {77, ""}}),
+         OpenFailure::InUse,
+         {"minicom (pid 4242), ModemManager (pid 812), a program (pid 77).",
+          "sudo systemctl stop ModemManager"},
+         {}},
+        {"BusyWithoutAKnownHolder",
+         Tried("/dev/ttyUSB0"),
+         Probing(EBUSY),
+         OpenFailure::InUse,
+         {"/dev/ttyUSB0 is in use by another program.", "Close the other serial program"},
+         {}},
+        {"LockHeldWhileThePlainOpenWorks",
+         Tried("/dev/ttyUSB0"),
+         HeldBy(Probing(0), {{4242, "minicom"}}),
+         OpenFailure::InUse,
+         {"minicom (pid 4242)", "Close that program and try again."},
+         {"library text"}},
+        {"OpensPlainlyWithNoHolderGivesTheLibrarysWords",
+         Tried("/dev/ttyUSB0"),
+         Probing(0),
+         OpenFailure::Other,
+         {"Could not open /dev/ttyUSB0: library text."},
+         {}},
+        {"AnyOtherErrorGivesTheSystemsWords",
+         Tried("/dev/ttyUSB0"),
+         Probing(EINVAL),
+         OpenFailure::Other,
+         {"Could not open /dev/ttyUSB0: system says " + std::to_string(EINVAL)},
+         {"library text"}},
+    };
+    return cases;
+}
+
+class DiagnosisTable : public ::testing::TestWithParam<DiagnosisCase>
+{
+};
+
+TEST_P(DiagnosisTable, TellsTheCauseAndWhatToDo)
+{
+    const DiagnosisCase &c = GetParam();
+    const Diagnosis diagnosis = igate::DiagnoseOpenFailure(c.attempt, c.system);
+    EXPECT_EQ(diagnosis.cause, c.cause);
+    for (const std::string &text : c.mentions)
+        EXPECT_NE(diagnosis.text.find(text), std::string::npos) << "missing: " << text << "\n"
+                                                                << diagnosis.text;
+    for (const std::string &text : c.leavesOut)
+        EXPECT_EQ(diagnosis.text.find(text), std::string::npos) << "unwanted: " << text << "\n"
+                                                                << diagnosis.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, DiagnosisTable, ::testing::ValuesIn(Cases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+std::string Binary(std::int32_t value)
+{
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// Lock files are written by other programs: anything but a plausible process
+// id names no holder.
+TEST(LockFilePid, ReadsTheFormsInUseAndRefusesTheRest)
+{
+    const std::vector<std::pair<std::string, std::optional<long>>> cases = {
+        {"1234\n", 1234},
+        {"      1234\n", 1234},
+        {"1234\nminicom\nhost\n", 1234},
+        {"1234", 1234},
+        {"1234\r\n", 1234},
+        {Binary(4321), 4321},
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+        {"minicom\n", std::nullopt},
+        {"0\n", std::nullopt},
+        {"-5\n", std::nullopt},
+        {"12a\n", std::nullopt},
+        {"4194305\n", std::nullopt},
+        {"99999999999999999999999\n", std::nullopt},
+        {Binary(0), std::nullopt},
+        {Binary(-7), std::nullopt},
+        {std::string("\0\0\0\0\0", 5), std::nullopt},
+    };
+    for (const auto &[content, pid] : cases)
+        EXPECT_EQ(igate::LockFilePid(content), pid) << "content: " << content;
+}
+
+TEST(LockFilePaths, NameTheLockAsQtAndUucpToolsDo)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/dev/ttyUSB0", "/var/lock/LCK..ttyUSB0"},
+        {"/dev/pts/3", "/var/lock/LCK..pts_3"},
+        {"/dev/pts/3", "/run/lock/LCK..3"},
+        {"/dev/serial/by-id/usb-Silicon_Labs-if00",
+         "/var/lock/LCK..serial_by-id_usb-Silicon_Labs-if00"},
+    };
+    for (const auto &[device, lock] : cases) {
+        const auto paths = igate::LockFilePaths(device);
+        EXPECT_NE(std::find(paths.begin(), paths.end(), lock), paths.end())
+            << device << " -> " << lock;
+    }
+}
+
+TEST(ModeText, ReadsLikeLs)
+{
+    const std::vector<std::pair<unsigned, std::string>> cases = {
+        {kCharDevice | 0660, "crw-rw----"},
+        {kCharDevice | 0600, "crw-------"},
+        {kCharDevice | 0666, "crw-rw-rw-"},
+        {0100755, "-rwxr-xr-x"},
+    };
+    for (const auto &[mode, text] : cases)
+        EXPECT_EQ(igate::ModeText(mode), text);
+}
+
+// On the machine itself: a path that is not there, and a pty that a child
+// process holds open.
+TEST(HostDiagnosis, MissingPathIsToldApart)
+{
+    const auto system
+        = igate::MakeHostPortSystem([] { return std::vector<std::string>{"/dev/ttyX — listed"}; });
+    const std::string path = "/dev/igate-test-no-such-port";
+    const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(path), *system);
+    EXPECT_EQ(diagnosis.cause, OpenFailure::Missing);
+    EXPECT_NE(diagnosis.text.find("There is no serial port " + path), std::string::npos)
+        << diagnosis.text;
+    EXPECT_NE(diagnosis.text.find("/dev/ttyX — listed"), std::string::npos) << diagnosis.text;
+}
+
+TEST(HostDiagnosis, HolderOfAPtyIsNamedWithItsPid)
+{
+    igate::test::Pty pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string command = "exec sleep 30 <>" + pty.slavePath();
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    const auto system = igate::MakeHostPortSystem();
+    std::vector<PortHolder> holders;
+    for (int i = 0; i < 300; ++i) { // the child needs a moment to exec and open
+        holders = system->holders(pty.slavePath());
+        if (!holders.empty() && holders.front().command == "sleep")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(pty.slavePath()), *system);
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+
+    ASSERT_EQ(holders, (std::vector<PortHolder>{{static_cast<long>(child), "sleep"}}));
+    EXPECT_EQ(diagnosis.cause, OpenFailure::InUse);
+    EXPECT_NE(diagnosis.text.find("in use by sleep (pid " + std::to_string(child) + ")"),
+              std::string::npos)
+        << diagnosis.text;
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+#include "serial/PortChoice.h"
+#include "serial/PortFinder.h"
+#include "ui/FieldEdit.h"
+#include "ui/Main.h"
+#include "ui/PortField.h"
+
+#include "tests/support/Pty.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr char kMissingPort[] = "/dev/igate-test-no-such-port";
+
+// The ports a test plugs in; changed between openings of the popup.
+struct PluggedPorts final : igate::PortSource
+{
+    std::shared_ptr<std::vector<igate::PortFacts>> list
+        = std::make_shared<std::vector<igate::PortFacts>>();
+    std::vector<igate::PortFacts> ports() const override { return *list; }
+};
+
+igate::PortFacts Port(const char *path, std::optional<quint16> vendor = {},
+                      std::optional<quint16> product = {}, const char *description = "")
+{
+    igate::PortFacts port;
+    port.path = QString::fromUtf8(path);
+    port.description = QString::fromUtf8(description);
+    port.vendorId = vendor;
+    port.productId = product;
+    return port;
+}
+
+const igate::PortFacts kCp2102 = Port("/dev/ttyUSB1", 0x10C4, 0xEA60, "CP2102");
+const igate::PortFacts kCh340 = Port("/dev/ttyUSB0", 0x1A86, 0x7523, "USB Serial");
+const igate::PortFacts kOnboard = Port("/dev/ttyS0");
+const igate::PortFacts kEspressif = Port("/dev/ttyACM0", 0x303A, 0x1001, "USB JTAG/serial");
+
+struct Presented
+{
+    QString message;
+    QString detail;
+    bool operator==(const Presented &other) const
+    {
+        return message == other.message && detail == other.detail;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<igate::PortFacts>)
+
+// The Serial: box: its popup of ports, its start value and remembered port,
+// and the reason given when its port does not open.
+class PortFieldTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void downKeyListsThePortsLikelyIgatesFirst();
+    void choosingAPortPutsItsPathInTheBox();
+    void typingShowsTheMatchingPorts_data();
+    void typingShowsTheMatchingPorts();
+    void clickOpensTheListOnlyOnAnEmptyBox_data();
+    void clickOpensTheListOnlyOnAnEmptyBox();
+    void listIsFreshEachTimeItOpens();
+    void tooltipSaysHowToOpenTheList();
+
+    void startValue_data();
+    void startValue();
+    void portOfAnOpenedExchangeIsRemembered();
+    void nothingIsRememberedBeforeStart();
+
+    void failedOpenSaysWhy_data();
+    void failedOpenSaysWhy();
+    void messageBoxShowsTheCauseBelowTheText();
+
+private:
+    QStringList popupRows() const;
+    QString settingsFile() const { return settingsDir->filePath("igate-config.conf"); }
+
+    std::unique_ptr<TForm1> form;
+    PluggedPorts plugged;
+    std::unique_ptr<QTemporaryDir> settingsDir;
+    QList<Presented> presented;
+};
+
+void PortFieldTest::init()
+{
+    presented.clear();
+    plugged.list->clear();
+    settingsDir = std::make_unique<QTemporaryDir>();
+    form = std::make_unique<TForm1>();
+    form->portField()->setPortSource(std::make_unique<PluggedPorts>(plugged));
+    form->setDetailedMessagePresenter([this](const QString &message, const QString &detail) {
+        presented.append({message, detail});
+    });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void PortFieldTest::cleanup()
+{
+    form.reset();
+    settingsDir.reset();
+}
+
+QStringList PortFieldTest::popupRows() const
+{
+    QStringList rows;
+    QCompleter *completer = form->portField()->completer();
+    if (!completer->popup()->isVisible())
+        return rows;
+    const QAbstractItemModel *model = completer->completionModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+void PortFieldTest::downKeyListsThePortsLikelyIgatesFirst()
+{
+    *plugged.list = {kOnboard, kCp2102, kEspressif};
+    form->edtcom->setFocus();
+    QTest::keyClick(form->edtcom, Qt::Key_Down);
+
+    QCOMPARE(popupRows(),
+             QStringList(
+                 {"/dev/ttyACM0 — USB JTAG/serial (Espressif USB serial, 303A:1001) — likely iGate",
+                  "/dev/ttyUSB1 — CP2102 (Silicon Labs CP210x, 10C4:EA60) — likely iGate",
+                  "/dev/ttyS0"}));
+    QCOMPARE(form->edtcom->text(), QString("COM1")); // opening the list changes nothing
+    QCOMPARE(form->edtcom->geometry(), QRect(8, 296, 106, 23));
+}
+
+void PortFieldTest::choosingAPortPutsItsPathInTheBox()
+{
+    *plugged.list = {kOnboard, kCp2102};
+    form->edtcom->setFocus();
+    QTest::keyClick(form->edtcom, Qt::Key_Down);
+    QAbstractItemView *popup = form->portField()->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down); // the second row: the onboard port
+    QTest::keyClick(popup, Qt::Key_Return);
+
+    QCOMPARE(form->edtcom->text(), QString("/dev/ttyS0"));
+    QCOMPARE(form->portName(), std::string("/dev/ttyS0"));
+}
+
+void PortFieldTest::typingShowsTheMatchingPorts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("paths");
+
+    QTest::newRow("part of a path") << "USB" << QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    QTest::newRow("any letter case") << "acm" << QStringList{"/dev/ttyACM0"};
+    QTest::newRow("a name no port has") << "COM3" << QStringList{};
+}
+
+void PortFieldTest::typingShowsTheMatchingPorts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, paths);
+
+    *plugged.list = {kOnboard, kCp2102, kCh340, kEspressif};
+    form->edtcom->clear();
+    form->edtcom->setFocus();
+    QTest::keyClicks(form->edtcom, typed);
+
+    QStringList shown;
+    for (const QString &row : popupRows())
+        shown << row.section(QStringLiteral(" "), 0, 0);
+    QCOMPARE(shown, paths);
+    QCOMPARE(form->edtcom->text(), typed); // free text: what is typed stays
+}
+
+void PortFieldTest::clickOpensTheListOnlyOnAnEmptyBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("empty box") << "" << true;
+    QTest::newRow("box with a name") << "COM1" << false;
+}
+
+void PortFieldTest::clickOpensTheListOnlyOnAnEmptyBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, opens);
+
+    *plugged.list = {kCp2102};
+    form->edtcom->setText(text);
+    QTest::mouseClick(form->edtcom, Qt::LeftButton);
+
+    QCOMPARE(form->portField()->completer()->popup()->isVisible(), opens);
+}
+
+void PortFieldTest::listIsFreshEachTimeItOpens()
+{
+    form->edtcom->setFocus();
+    QTest::keyClick(form->edtcom, Qt::Key_Down);
+    QCOMPARE(popupRows(), QStringList{"No serial ports found"});
+    QTest::keyClick(form->portField()->completer()->popup(), Qt::Key_Escape);
+    QVERIFY(!form->portField()->completer()->popup()->isVisible());
+
+    *plugged.list = {kCh340}; // an adapter is plugged in
+    QTest::keyClick(form->edtcom, Qt::Key_Down);
+    QCOMPARE(popupRows(),
+             QStringList{"/dev/ttyUSB0 — USB Serial (WCH CH340/CH341, 1A86:7523) — likely iGate"});
+}
+
+void PortFieldTest::tooltipSaysHowToOpenTheList()
+{
+    const QString tip = form->edtcom->toolTip();
+    QVERIFY2(tip.contains("Down") && tip.contains("click the empty box"), qPrintable(tip));
+}
+
+void PortFieldTest::startValue_data()
+{
+    QTest::addColumn<QString>("argument"); // null: no --port
+    QTest::addColumn<std::vector<igate::PortFacts>>("ports");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<bool>("userTypesFirst");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("argument") << "/dev/pts/9" << std::vector{kCp2102} << "COM7" << false
+                              << "/dev/pts/9";
+    QTest::newRow("one likely iGate")
+        << QString() << std::vector{kOnboard, kCp2102} << "COM7" << false << "/dev/ttyUSB1";
+    QTest::newRow("two likely iGates: remembered")
+        << QString() << std::vector{kCp2102, kCh340} << "COM7" << false << "COM7";
+    QTest::newRow("nothing known")
+        << QString() << std::vector<igate::PortFacts>{} << QString() << false << "COM1";
+    QTest::newRow("the user typed before the ports were listed")
+        << QString() << std::vector{kCp2102} << "COM7" << true << "COM1x";
+}
+
+void PortFieldTest::startValue()
+{
+    QFETCH(QString, argument);
+    QFETCH(std::vector<igate::PortFacts>, ports);
+    QFETCH(QString, remembered);
+    QFETCH(bool, userTypesFirst);
+    QFETCH(QString, expected);
+
+    *plugged.list = ports;
+    const igate::LastPortSetting setting(settingsFile());
+    if (!remembered.isEmpty())
+        setting.save(remembered);
+    form->portField()->start(argument.isNull() ? std::nullopt : std::optional<QString>(argument),
+                             setting);
+    if (userTypesFirst) {
+        form->edtcom->setFocus();
+        form->edtcom->end(false);
+        QTest::keyClicks(form->edtcom, "x");
+    }
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(form->edtcom->text(), expected);
+}
+
+void PortFieldTest::portOfAnOpenedExchangeIsRemembered()
+{
+    igate::test::Pty pty;
+    QVERIFY2(pty.isValid(), pty.error().c_str());
+    const igate::LastPortSetting setting(settingsFile());
+    form->portField()->start(QString::fromStdString(pty.slavePath()), setting);
+
+    form->btRead->click(); // opens the port, then waits for a reply that never comes
+    QVERIFY(form->isReading());
+    form->close();
+
+    QTRY_COMPARE(setting.load(), std::optional<QString>(QString::fromStdString(pty.slavePath())));
+}
+
+void PortFieldTest::nothingIsRememberedBeforeStart()
+{
+    form->portField()->remember("/dev/ttyUSB0");
+    QVERIFY(!QFile::exists(settingsFile()));
+    form->portField()->start(QStringLiteral("COM2"), igate::LastPortSetting(settingsFile()));
+    form->portField()->remember("/dev/ttyUSB0");
+    QCOMPARE(igate::LastPortSetting(settingsFile()).load(), std::optional<QString>("/dev/ttyUSB0"));
+}
+
+void PortFieldTest::failedOpenSaysWhy_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("read") << "btRead";
+    QTest::newRow("write") << "btWriteConfig";
+}
+
+// Each failed open shows the same box again; the cause goes in its
+// informative text.
+void PortFieldTest::failedOpenSaysWhy()
+{
+    QFETCH(QString, button);
+
+    *plugged.list = {kCp2102};
+    form->edtcom->setText(kMissingPort);
+    auto *pushButton = form->findChild<QPushButton *>(button);
+    QVERIFY(pushButton);
+    QTest::mouseClick(pushButton, Qt::LeftButton);
+    QTest::mouseClick(pushButton, Qt::LeftButton);
+
+    QCOMPARE(presented.size(), 2);
+    QCOMPARE(presented.at(0), presented.at(1));
+    QCOMPARE(presented.at(0).message, QString("Serial Port Error!"));
+    const QString detail = presented.at(0).detail;
+    QVERIFY2(detail.contains(QStringLiteral("There is no serial port %1.").arg(kMissingPort)),
+             qPrintable(detail));
+    QVERIFY2(detail.contains("/dev/ttyUSB1 — CP2102") || detail.contains("Serial ports found")
+                 || detail.contains("No serial ports were found"),
+             qPrintable(detail));
+    QCOMPARE(form->edtcom->text(), QString(kMissingPort));
+}
+
+void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
+{
+    form->setDetailedMessagePresenter({}); // the real box
+    form->edtcom->setText(kMissingPort);
+    QString text, informative;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        text = box->text();
+        informative = box->informativeText();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+
+    form->btRead->click();
+
+    QCOMPARE(text, QString("Serial Port Error!"));
+    QVERIFY2(informative.contains(kMissingPort), qPrintable(informative));
+}
+
+QTEST_MAIN(PortFieldTest)
+#include "test_port_field.moc"

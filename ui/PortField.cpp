@@ -1,0 +1,138 @@
+#include "ui/PortField.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTimer>
+
+namespace {
+
+// The popup shows each port's display text; choosing one completes its path.
+constexpr int kPathRole = Qt::UserRole + 1;
+
+} // namespace
+
+PortField::PortField(QLineEdit &edit, QObject *parent)
+    : QObject(parent)
+    , edit_(edit)
+    , model_(new QStandardItemModel(this))
+    , completer_(new QCompleter(model_, this))
+    , source_(std::make_unique<igate::SystemPortSource>())
+{
+    completer_->setCompletionRole(kPathRole);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setMaxVisibleItems(8);
+    completer_->setWidget(&edit_);
+    connect(completer_, qOverload<const QString &>(&QCompleter::activated), &edit_,
+            [this](const QString &path) {
+                if (!path.isEmpty())
+                    edit_.setText(path);
+            });
+    connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
+    edit_.installEventFilter(this);
+    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
+                        "choose from the ports found; or type any name."));
+}
+
+// The edit box may already be gone (the window deletes its children in the
+// order they were made); Qt drops the event filter and connections itself.
+PortField::~PortField() = default;
+
+void PortField::setPortSource(std::unique_ptr<igate::PortSource> source)
+{
+    if (source)
+        source_ = std::move(source);
+}
+
+void PortField::refresh()
+{
+    model_->clear();
+    const std::vector<igate::FoundPort> ports = igate::FindPorts(*source_);
+    for (const igate::FoundPort &port : ports) {
+        auto *item = new QStandardItem(igate::PortDisplayText(port));
+        item->setData(port.path, kPathRole);
+        item->setEditable(false);
+        model_->appendRow(item);
+    }
+    if (ports.empty()) {
+        auto *item = new QStandardItem(tr("No serial ports found"));
+        item->setData(QString(), kPathRole);
+        item->setFlags(Qt::NoItemFlags);
+        model_->appendRow(item);
+    }
+}
+
+void PortField::showSuggestions()
+{
+    refresh();
+    completer_->setCompletionPrefix(QString());
+    completer_->complete();
+}
+
+void PortField::handleEdited(const QString &text)
+{
+    if (!completer_->popup()->isVisible())
+        refresh();
+    completer_->setCompletionPrefix(text);
+    if (!text.isEmpty() && completer_->completionCount() > 0)
+        completer_->complete();
+    else
+        completer_->popup()->hide();
+}
+
+bool PortField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &edit_)
+        return QObject::eventFilter(watched, event);
+    try {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+            && !completer_->popup()->isVisible()) {
+            showSuggestions();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && edit_.text().isEmpty()
+            && edit_.isEnabled())
+            showSuggestions();
+    } catch (...) {
+        // The box works on without suggestions.
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PortField::start(const std::optional<QString> &argument, const igate::LastPortSetting &setting)
+{
+    setting_ = setting;
+    if (argument && !argument->trimmed().isEmpty()) {
+        edit_.setText(igate::ChooseStartPort(argument, {}, std::nullopt));
+        return;
+    }
+    QTimer::singleShot(0, this, [this, shown = edit_.text()] { applyFoundStartValue(shown); });
+}
+
+void PortField::applyFoundStartValue(const QString &shownText)
+{
+    try {
+        if (edit_.isModified() || edit_.text() != shownText)
+            return; // the user got there first
+        const QString chosen
+            = igate::ChooseStartPort(std::nullopt, igate::FindPorts(*source_), setting_->load());
+        edit_.setText(chosen);
+    } catch (...) {
+        // The box keeps its text.
+    }
+}
+
+void PortField::remember(const QString &portName)
+{
+    try {
+        if (setting_)
+            setting_->save(portName);
+    } catch (...) {
+        // Not remembering a port is no reason to disturb an exchange.
+    }
+}
