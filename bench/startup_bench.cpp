@@ -2,7 +2,8 @@
 // the CLOCK_MONOTONIC time of their first paint, and quit) one after the
 // other, several rounds, and prints for each the median time from starting
 // the process to its window being shown and its median peak memory (max
-// RSS). The first probe is the yardstick: the others get their ratio to it.
+// RSS). Each probe gets its ratios to every probe listed before it, so the
+// yardsticks go first.
 //
 //   bench_startup ROUNDS NAME=PROGRAM NAME=PROGRAM...
 
@@ -131,9 +132,6 @@ int main(int argc, char **argv)
         }
     }
 
-    const Probe &base = probes.front();
-    const double baseMs = Median(base.startupMs);
-    const double baseMiB = Median(base.maxRssMiB);
     std::printf("Start-up, median of %d runs each (range in brackets):\n", rounds);
     std::printf("  %-20s %26s %26s\n", "", "start to window shown", "peak memory (max RSS)");
     for (const Probe &probe : probes) {
@@ -149,10 +147,14 @@ int main(int argc, char **argv)
                       *mbHigh);
         std::printf("  %-20s %26s %26s\n", probe.name.c_str(), ms, mib);
     }
+    // Every probe against each one listed before it: the first ones are the yardsticks.
     for (std::size_t i = 1; i < probes.size(); ++i) {
-        std::printf("  %s / %s: %.2fx the start-up time, %.2fx the peak memory\n",
-                    probes[i].name.c_str(), base.name.c_str(), Median(probes[i].startupMs) / baseMs,
-                    Median(probes[i].maxRssMiB) / baseMiB);
+        for (std::size_t j = 0; j < i; ++j) {
+            std::printf("  %s / %s: %.2fx the start-up time, %.2fx the peak memory\n",
+                        probes[i].name.c_str(), probes[j].name.c_str(),
+                        Median(probes[i].startupMs) / Median(probes[j].startupMs),
+                        Median(probes[i].maxRssMiB) / Median(probes[j].maxRssMiB));
+        }
     }
     return 0;
 }

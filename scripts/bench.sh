@@ -28,6 +28,7 @@ export XDG_RUNTIME_DIR=$runtime
 benchmarks=(bash -c '
     build/bench/bench_startup "$1" \
         "bare Qt window=build/bench/bench_bare_window" \
+        "one-label window=build/bench/bench_label_window" \
         "igate-config=build/bench/bench_window_probe"
     echo
     build/bench/bench_exchanges --sim build/igate-sim --writes "$2"
