@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs in build/ and prints their figures, all in one
-# run (about 30 s). Nothing is checked: the figures are for reading.
+# run (about a minute). Nothing is checked: the figures are for reading.
 #   scripts/bench.sh [ROUNDS] [WRITES]   start-up rounds (10), writes timed (5)
 # Windows are shown on a private Xvfb server; without xvfb-run they are drawn
 # offscreen.
