@@ -14,7 +14,8 @@ class TForm1;
 void PrepareApplication();
 
 // Once the QApplication exists: the application title (also the title of
-// every message box) and the icon.
+// every message box). The icon is drawn and set once the first window has
+// been painted, so that drawing it does not hold up the first paint.
 void SetUpApplication();
 
 // Gives the Serial: box its start value (the --port argument, else the one

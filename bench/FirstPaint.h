@@ -1,8 +1,9 @@
 #pragma once
 
 // For the start-up probes: once the window has been painted for the first
-// time, print "shown NANOSECONDS" (CLOCK_MONOTONIC) on standard output and
-// quit the application.
+// time, print "shown NANOSECONDS" (CLOCK_MONOTONIC) on standard output, and
+// quit the application a little later, so that the peak memory includes what
+// start-up still does right after the first paint (the icon).
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,12 +35,14 @@ protected:
                 std::printf("shown %lld\n",
                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                QTimer::singleShot(kSettleMs, QCoreApplication::instance(),
+                                   &QCoreApplication::quit);
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static constexpr int kSettleMs = 100;
     bool seen_ = false;
 };

@@ -6,9 +6,13 @@
 //    --log times), against the 500 ms the device expects;
 //  - for a few writes, the delay from the device seeing the port open to the
 //    write frame arriving, against the 1.2 s it expects (200 ms line hold,
-//    then 1000 ms wait).
+//    then 1000 ms wait), and how long the whole write takes;
+//  - for a few reads that a device answers at once, and again with the reply
+//    paced at about 9600 baud: the time from the click to the fields being
+//    filled and to the port being closed, and from the reply's last byte (as
+//    the simulator logs it) to the close.
 //
-//   bench_exchanges [--sim PROGRAM] [--writes N]
+//   bench_exchanges [--sim PROGRAM] [--writes N] [--reads N]
 
 #include "tests/e2e/Harness.h"
 #include "ui/FieldEdit.h"
@@ -16,12 +20,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -52,6 +58,50 @@ void PrintAgainst(const char *what, const std::vector<double> &valuesMs, double 
     std::printf("  %-34s %zu values, mean %.1f ms (%+.1f), worst %+.1f ms from %.0f ms\n", what,
                 valuesMs.size(), mean, mean - targetMs, worst, targetMs);
 }
+
+// CLOCK_MONOTONIC in seconds, the simulator's clock for its --log lines.
+double NowS()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Mean and worst of a series of durations, in ms.
+void PrintDurations(const char *what, const std::vector<double> &valuesMs)
+{
+    if (valuesMs.empty()) {
+        std::printf("  %-34s no values\n", what);
+        return;
+    }
+    double sum = 0;
+    for (const double v : valuesMs)
+        sum += v;
+    std::printf("  %-34s mean %.1f ms, worst %.1f ms (%zu values)\n", what,
+                sum / double(valuesMs.size()), *std::max_element(valuesMs.begin(), valuesMs.end()),
+                valuesMs.size());
+}
+
+// Stamps the moment a button becomes enabled again: a read re-enables the
+// exchange buttons as its very last step, after the port has been closed.
+class EnabledStamp : public QObject
+{
+public:
+    explicit EnabledStamp(QWidget *button)
+        : QObject(button)
+    {
+        button->installEventFilter(this);
+    }
+    double at = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
+            at = NowS();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 std::vector<double> Differences(const std::vector<double> &timesS)
 {
@@ -108,6 +158,56 @@ public:
         return true;
     }
 
+    // Reads against a device that answers each print request at once (or
+    // paced, with extra simulator options).
+    bool answeredReads(const char *what, const QStringList &simOptions, int count)
+    {
+        SimProcess sim(sim_, QStringList{"--log"} + simOptions);
+        const std::string port = sim.waitForDevicePath();
+        if (port.empty())
+            return fail("igate-sim did not start");
+        form_.edtcom->setText(QString::fromStdString(port));
+        messages_.clear();
+        auto *ended = new EnabledStamp(form_.btRead);
+        double filledAt = 0;
+        const auto filled = QObject::connect(form_.edtWifiSSID, &QLineEdit::textChanged,
+                                             [&filledAt] { filledAt = NowS(); });
+        std::vector<double> toFilled;
+        std::vector<double> toClosed;
+        std::vector<double> lastByteToClose;
+        std::vector<double> requestToClose;
+        for (int i = 0; i < count; ++i) {
+            form_.edtWifiSSID->clear();
+            filledAt = 0;
+            const double clicked = NowS();
+            form_.btRead->click();
+            if (!WaitIdly([&] { return !form_.isReading(); }, igate::e2e::kReadMs))
+                return fail("the read did not end");
+            WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
+            const std::vector<double> lastBytes = sim.eventTimes("tx CONFIGS");
+            const std::vector<double> requests = sim.eventTimes("rx PRINTCONFIGS");
+            if (int(requests.size()) > i)
+                requestToClose.push_back((ended->at - requests[i]) * 1000);
+            toFilled.push_back((filledAt - clicked) * 1000);
+            toClosed.push_back((ended->at - clicked) * 1000);
+            if (int(lastBytes.size()) > i)
+                lastByteToClose.push_back((ended->at - lastBytes[i]) * 1000);
+        }
+        QObject::disconnect(filled);
+        delete ended;
+        std::printf("Answered reads, %s (%d, messages \"%s\"):\n", what, count,
+                    qPrintable(messages_.join('|')));
+        PrintDurations("click to fields filled", toFilled);
+        PrintDurations("click to port closed", toClosed);
+        PrintDurations("print request to port closed", requestToClose);
+        if (lastByteToClose.empty())
+            std::printf("  %-34s the port closed before the line end after the reply\n",
+                        "reply's last byte to port closed");
+        else
+            PrintDurations("reply's last byte to port closed", lastByteToClose);
+        return true;
+    }
+
     bool writes(int count)
     {
         SimProcess sim(sim_, {"--log"});
@@ -116,8 +216,12 @@ public:
             return fail("igate-sim did not start");
         form_.edtcom->setText(QString::fromStdString(port));
         messages_.clear();
+        std::vector<double> durations;
         for (int i = 0; i < count; ++i) {
+            QElapsedTimer write;
+            write.start();
             form_.btWriteConfig->click(); // the whole write runs inside the click
+            durations.push_back(write.nsecsElapsed() / 1e6);
             WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
         }
         const std::vector<double> opens = sim.eventTimes("line open");
@@ -128,6 +232,7 @@ public:
         std::printf("Writes (%d, \"Config uploaded!\" %lld times):\n", count,
                     static_cast<long long>(messages_.count(QStringLiteral("Config uploaded!"))));
         PrintAgainst("port open to write frame", delays, 1200);
+        PrintDurations("click to write ended", durations);
         return true;
     }
 
@@ -150,20 +255,28 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QString sim = QStringLiteral(IGATE_SIM);
     int writes = 5;
+    int reads = 3;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--sim")) {
             sim = args[i + 1];
         } else if (args[i] == QLatin1String("--writes")) {
             writes = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--reads")) {
+            reads = std::max(1, args[i + 1].toInt());
         } else {
-            std::fprintf(stderr, "usage: bench_exchanges [--sim PROGRAM] [--writes N]\n");
+            std::fprintf(stderr,
+                         "usage: bench_exchanges [--sim PROGRAM] [--writes N] [--reads N]\n");
             return 2;
         }
     }
 
     Bench bench(sim);
-    if (!bench.unansweredRead() || !bench.writes(writes))
+    // The paced reply: one byte per millisecond, about 9600 baud.
+    if (!bench.answeredReads("reply at once", {}, reads)
+        || !bench.answeredReads("reply paced 1 byte/ms", {"--chunk", "1", "--chunk-gap", "1"},
+                                reads)
+        || !bench.unansweredRead() || !bench.writes(writes))
         return 1;
     std::printf("(The simulator notices an open within 20 ms, and times to the ms.)\n");
     return 0;

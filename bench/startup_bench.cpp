@@ -2,7 +2,8 @@
 // the CLOCK_MONOTONIC time of their first paint, and quit) one after the
 // other, several rounds, and prints for each the median time from starting
 // the process to its window being shown and its median peak memory (max
-// RSS). The first probe is the yardstick: the others get their ratio to it.
+// RSS). Each probe gets its ratios to every probe listed before it, so the
+// yardsticks go first.
 //
 //   bench_startup ROUNDS NAME=PROGRAM NAME=PROGRAM...
 
@@ -30,6 +31,14 @@ struct Probe
     std::string program;
     std::vector<double> startupMs;
     std::vector<double> maxRssMiB;
+    std::vector<double> cpuMs;
+};
+
+struct RunFigures
+{
+    double startupMs;
+    double maxRssMiB;
+    double cpuMs; // user + system, the whole run: steadier than wall time on a busy machine
 };
 
 long long NowNs()
@@ -46,8 +55,8 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One run: start to first paint in ms and max RSS in MiB, or nothing (reported).
-std::optional<std::pair<double, double>> RunOnce(const Probe &probe)
+// One run, or nothing (reported).
+std::optional<RunFigures> RunOnce(const Probe &probe)
 {
     int out[2];
     if (::pipe(out) != 0) {
@@ -94,7 +103,11 @@ std::optional<std::pair<double, double>> RunOnce(const Probe &probe)
                      text.c_str());
         return std::nullopt;
     }
-    return std::make_pair((shown - started) / 1e6, usage.ru_maxrss / 1024.0);
+    const auto ms = [](const timeval &t) {
+        return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+    };
+    return RunFigures{(shown - started) / 1e6, usage.ru_maxrss / 1024.0,
+                      ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 } // namespace
@@ -108,7 +121,7 @@ int main(int argc, char **argv)
         if (!eq)
             break;
         probes.push_back(
-            {std::string(argv[i], static_cast<std::size_t>(eq - argv[i])), eq + 1, {}, {}});
+            {std::string(argv[i], static_cast<std::size_t>(eq - argv[i])), eq + 1, {}, {}, {}});
     }
     if (rounds < 1 || probes.empty() || static_cast<int>(probes.size()) != argc - 2) {
         std::fprintf(stderr, "usage: %s ROUNDS NAME=PROGRAM...\n", argv[0]);
@@ -126,16 +139,15 @@ int main(int argc, char **argv)
             const auto result = RunOnce(probe);
             if (!result)
                 return 1;
-            probe.startupMs.push_back(result->first);
-            probe.maxRssMiB.push_back(result->second);
+            probe.startupMs.push_back(result->startupMs);
+            probe.maxRssMiB.push_back(result->maxRssMiB);
+            probe.cpuMs.push_back(result->cpuMs);
         }
     }
 
-    const Probe &base = probes.front();
-    const double baseMs = Median(base.startupMs);
-    const double baseMiB = Median(base.maxRssMiB);
     std::printf("Start-up, median of %d runs each (range in brackets):\n", rounds);
-    std::printf("  %-20s %26s %26s\n", "", "start to window shown", "peak memory (max RSS)");
+    std::printf("  %-20s %26s %26s %10s\n", "", "start to window shown", "peak memory (max RSS)",
+                "CPU time");
     for (const Probe &probe : probes) {
         const auto [msLow, msHigh]
             = std::minmax_element(probe.startupMs.begin(), probe.startupMs.end());
@@ -147,12 +159,19 @@ int main(int argc, char **argv)
                       *msHigh);
         std::snprintf(mib, sizeof mib, "%.1f MiB (%.1f-%.1f)", Median(probe.maxRssMiB), *mbLow,
                       *mbHigh);
-        std::printf("  %-20s %26s %26s\n", probe.name.c_str(), ms, mib);
+        std::printf("  %-20s %26s %26s %7.1f ms\n", probe.name.c_str(), ms, mib,
+                    Median(probe.cpuMs));
     }
+    // Every probe against each one listed before it: the first ones are the yardsticks.
     for (std::size_t i = 1; i < probes.size(); ++i) {
-        std::printf("  %s / %s: %.2fx the start-up time, %.2fx the peak memory\n",
-                    probes[i].name.c_str(), base.name.c_str(), Median(probes[i].startupMs) / baseMs,
-                    Median(probes[i].maxRssMiB) / baseMiB);
+        for (std::size_t j = 0; j < i; ++j) {
+            std::printf("  %s / %s: %.2fx the start-up time, %.2fx the peak memory, %.2fx the "
+                        "CPU time\n",
+                        probes[i].name.c_str(), probes[j].name.c_str(),
+                        Median(probes[i].startupMs) / Median(probes[j].startupMs),
+                        Median(probes[i].maxRssMiB) / Median(probes[j].maxRssMiB),
+                        Median(probes[i].cpuMs) / Median(probes[j].cpuMs));
+        }
     }
     return 0;
 }

@@ -55,6 +55,30 @@ void CheckDecode(std::string_view payload)
     }
 }
 
+// A read ends as soon as the first reply is complete. That is only right if
+// no later byte could change the payload: every prefix found complete must
+// give the same extraction as the whole input, unless the rest of the input
+// turns the end marker's caret into the start of a new start marker.
+void CheckCompleteReplyIsSettled(std::string_view buffer)
+{
+    if (buffer.empty())
+        return;
+    const std::size_t cut = static_cast<unsigned char>(buffer[0]) * buffer.size() / 256;
+    const std::string_view prefix = buffer.substr(0, cut);
+    if (!HasCompleteConfigReply(prefix))
+        return;
+    FUZZ_CHECK(HasConfigReply(prefix));
+    FUZZ_CHECK(HasCompleteConfigReply(buffer));
+    const ReplyExtraction early = ExtractConfigReply(prefix);
+    FUZZ_CHECK(early.status == ReplyStatus::Payload);
+    const std::size_t end = prefix.find(kReplyStart) + kReplyStart.size() + early.payload.size();
+    FUZZ_CHECK(prefix.substr(end, kReplyEnd.size()) == kReplyEnd);
+    if (buffer.substr(end + 1, kReplyStart.size()) == kReplyStart)
+        return;
+    const ReplyExtraction late = ExtractConfigReply(buffer);
+    FUZZ_CHECK(late.status == early.status && late.payload == early.payload);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -64,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool hasReply = HasConfigReply(buffer);
     const ReplyExtraction reply = ExtractConfigReply(buffer);
     FUZZ_CHECK((reply.status == ReplyStatus::NoReply) == !hasReply);
+    CheckCompleteReplyIsSettled(buffer);
 
     // A reply needs its start marker before the first zero byte.
     const std::string_view scanned = buffer.substr(0, buffer.find('\0'));

@@ -106,7 +106,8 @@ void ConfigExchanges::startRead()
 }
 
 // Asks for the configuration every tick until the reply's start marker shows
-// up; the parse tick then gives the rest of the reply a second to arrive.
+// up; the parse tick then gives the rest of the reply a second to arrive. A
+// reply that is complete before then ends the read at once (see receive()).
 void ConfigExchanges::pollTick()
 {
     try {
@@ -159,8 +160,27 @@ void ConfigExchanges::receive()
         // A read on a port that a close has just shut gives nothing to append.
         if (const auto bytes = link_.readWaiting())
             buffer_.append(*bytes);
+        if (replyCompleteWhileWaiting())
+            finishReadNow();
     } catch (...) {
     }
+}
+
+// A read waits on one of its timers between the line pulse and the parse.
+// While the parse itself shows its message box, neither timer runs, so bytes
+// arriving then do not start a second parse.
+bool ConfigExchanges::replyCompleteWhileWaiting() const
+{
+    return reading_ && (pollTimer_.isEnabled() || parseTimer_.isEnabled())
+           && HasCompleteConfigReply(buffer_.text());
+}
+
+// The whole reply is in: waiting out the parse delay would only give the same
+// payload a second later, so the read ends now, exactly as the parse tick ends it.
+void ConfigExchanges::finishReadNow()
+{
+    pollTimer_.disable();
+    parseTick();
 }
 
 void ConfigExchanges::endRead()

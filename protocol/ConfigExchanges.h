@@ -123,7 +123,9 @@ public:
     void startRead();   // "Read Config" clicked
     void pollTick();    // pollTimer fired
     void parseTick();   // parseTimer fired
-    void receive();     // bytes are waiting on the port
+    // Bytes are waiting on the port. Once a read's reply is complete (start
+    // marker, payload, end marker) the read ends here, as parseTick() ends it.
+    void receive();
 
     int readAttempts() const { return readAttempts_; }
     bool isReading() const { return reading_; }
@@ -131,6 +133,8 @@ public:
 
 private:
     void linePulse(int holdMs);
+    bool replyCompleteWhileWaiting() const;
+    void finishReadNow();
     void endRead();
 
     SerialLink &link_;

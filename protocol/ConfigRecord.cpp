@@ -206,6 +206,13 @@ bool HasConfigReply(std::string_view buffer)
     return SplitViews(buffer, kReplyStart, 2).size() >= 2;
 }
 
+bool HasCompleteConfigReply(std::string_view buffer)
+{
+    // The same pieces as extraction sees: the reply runs to the next start marker.
+    const std::vector<std::string_view> pieces = SplitViews(buffer, kReplyStart, 3);
+    return pieces.size() >= 2 && pieces[1].find(kReplyEnd) != std::string_view::npos;
+}
+
 ReplyExtraction ExtractConfigReply(std::string_view buffer)
 {
     // With a cap of three pieces the second one still ends at the next start

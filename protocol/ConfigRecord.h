@@ -88,6 +88,10 @@ inline constexpr std::string_view kReplyEnd = "]^";
 // True once the receive buffer holds a reply start marker with anything after it.
 bool HasConfigReply(std::string_view buffer);
 
+// True once the first reply in the receive buffer has its end marker too: its
+// payload is then settled, as extraction cuts it at that end marker.
+bool HasCompleteConfigReply(std::string_view buffer);
+
 enum class ReplyStatus { NoReply, BadData, Payload };
 
 struct ReplyExtraction

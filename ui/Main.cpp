@@ -159,8 +159,10 @@ void TForm1::createLabels()
     setTextColor(Label13, Qt::red);
     Label13->hide();
 
-    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
-                          Label10, Label11, Label13})
+    // The reading indicator is fitted when a read first shows it: measuring it
+    // now would look up its typewriter font, which the first paint never needs.
+    for (QLabel *label :
+         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
         fitToText(label);
 }
 
@@ -342,6 +344,8 @@ std::string TForm1::portName() const
 
 void TForm1::setReadingIndicatorVisible(bool visible)
 {
+    if (visible)
+        fitToText(Label13);
     Label13->setVisible(visible);
     emit readingIndicatorChanged(visible);
 }

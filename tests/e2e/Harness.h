@@ -21,7 +21,7 @@ namespace igate::e2e {
 
 // Bounds for the waits; how long things take is never checked with them.
 constexpr int kQuickMs = 5000;    // for what follows at once (an open, a process start)
-constexpr int kReadMs = 8000;     // a read that gets an answer (about 2.3 s)
+constexpr int kReadMs = 8000;     // a read that gets an answer (about 0.8 s)
 constexpr int kNoReplyMs = 25000; // a read that runs out of requests (about 13 s)
 
 // Handles events until condition() holds or timeoutMs have passed; returns

@@ -36,6 +36,12 @@ const std::string kDeviceRecord = pad("HamShack", 30) + pad("correct-horse", 50)
                                   + pad("13023", 10) + pad("m/50", 50) + "10152" + "07";
 
 const std::string kDeviceReply = "^CONFIGS^[" + kDeviceRecord + "]^";
+// The same reply without its end marker: only the parse tick ends such a read.
+const std::string kReplyWithoutEnd = "^CONFIGS^[" + kDeviceRecord;
+
+// The fields after the device's record has been read.
+const ConfigTexts kDeviceTexts{
+    "HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "7"};
 
 const std::string kPrintRequest = "^PRINTCONFIGS^\n";
 
@@ -260,30 +266,49 @@ protected:
             exchanges.receive();
     }
 
+    // The enabled timer due first, or nullptr.
+    FakeTimer *nextTimer()
+    {
+        if (!pollTimer.isEnabled() && !parseTimer.isEnabled())
+            return nullptr;
+        const bool poll = pollTimer.isEnabled()
+                          && (!parseTimer.isEnabled() || pollTimer.dueAt() <= parseTimer.dueAt());
+        return poll ? &pollTimer : &parseTimer;
+    }
+
+    void fire(FakeTimer &timer)
+    {
+        const bool poll = &timer == &pollTimer;
+        timeline.now = std::max(timeline.now, timer.dueAt());
+        timeline.record(poll ? "poll tick" : "parse tick");
+        if (poll)
+            exchanges.pollTick();
+        else
+            exchanges.parseTick();
+        deliverPending();
+    }
+
     // Runs ticks until no timer is enabled; returns the number of ticks.
     int runUntilIdle(int maxTicks = 200)
     {
         int ticks = 0;
         deliverPending();
-        while ((pollTimer.isEnabled() || parseTimer.isEnabled()) && ticks < maxTicks) {
+        while (nextTimer() && ticks < maxTicks) {
             if (beforeTick)
                 beforeTick(ticks);
-            const bool poll
-                = pollTimer.isEnabled()
-                  && (!parseTimer.isEnabled() || pollTimer.dueAt() <= parseTimer.dueAt());
-            FakeTimer &timer = poll ? pollTimer : parseTimer;
-            if (!timer.isEnabled())
-                continue;
-            timeline.now = std::max(timeline.now, timer.dueAt());
-            timeline.record(poll ? "poll tick" : "parse tick");
-            if (poll)
-                exchanges.pollTick();
-            else
-                exchanges.parseTick();
-            deliverPending();
+            if (FakeTimer *timer = nextTimer())
+                fire(*timer);
             ++ticks;
         }
         return ticks;
+    }
+
+    // Fires every tick due up to the given time, then moves the clock there.
+    void advanceTo(int time)
+    {
+        for (FakeTimer *timer = nextTimer(); timer && timer->dueAt() <= time; timer = nextTimer())
+            fire(*timer);
+        timeline.now = std::max(timeline.now, time);
     }
 
     std::vector<std::string> eventsMatching(const std::string &prefix) const
@@ -424,8 +449,9 @@ TEST_F(ExchangeFixture, ReceiveOnAClosedPortAppendsNothing)
 
 TEST_F(ExchangeFixture, ReadStartsWithTheLinePulseAndPollsHalfASecondLater)
 {
+    // Without its end marker the reply waits for the parse tick.
     link.answer = [](const std::string &m) {
-        return m == kPrintRequest ? kDeviceReply : "";
+        return m == kPrintRequest ? kReplyWithoutEnd : "";
     };
     exchanges.startRead();
     EXPECT_FALSE(window.buttonsEnabled);
@@ -481,7 +507,7 @@ TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
 
 TEST_F(ExchangeFixture, ReplyPrintedBeforeTheFirstTickNeedsNoRequest)
 {
-    link.bootOutput = "boot\r\n"s + kDeviceReply;
+    link.bootOutput = "boot\r\n"s + kReplyWithoutEnd;
     exchanges.startRead();
     runUntilIdle();
 
@@ -506,7 +532,11 @@ TEST_F(ExchangeFixture, ReplyFoundAfterNoiseWithZeroBytes)
     EXPECT_TRUE(window.messages.empty());
 }
 
-// Every way a read can end: the message, and the state when it is shown.
+// Every way a read can end: the message, the state when it is shown, and when
+// the port closes. The device answers the first print request (800 ms after
+// the click) at once; a complete reply ends the read right then, anything else
+// waits for the parse tick a poll and a second later (2300 ms). A reply printed
+// as the port opens is there once the line pulse ends (300 ms).
 struct ReadEnding
 {
     const char *name;
@@ -514,6 +544,8 @@ struct ReadEnding
     std::string message;        // "" for none
     bool portOpenDuringMessage; // the box of the parse step comes before the close
     ConfigTexts fieldsAfter;
+    int closedAt;
+    bool printedAtBoot = false; // the device prints the reply as the port opens
 };
 
 void PrintTo(const ReadEnding &ending, std::ostream *os)
@@ -528,40 +560,54 @@ class ReadEndingTest
 };
 
 const std::vector<ReadEnding> kReadEndings = {
-    {"complete",
-     kDeviceReply,
-     "",
-     false,
-     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "7"}},
+    {"complete", kDeviceReply, "", false, kDeviceTexts, 800},
+    {"completeAtBoot", "boot\r\n" + kDeviceReply + "\r\n", "", false, kDeviceTexts, 300, true},
+    {"endMarkerMissing", kReplyWithoutEnd, "", false, kDeviceTexts, 2300},
+    {"endMarkerOnlyBeforeTheReply", "]^\r\n" + kReplyWithoutEnd, "", false, kDeviceTexts, 2300},
     {"partial",
      "^CONFIGS^[" + kDeviceRecord.substr(0, 90),
      "Bad data! Load new settings.",
      true,
-     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"}},
+     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"},
+     2300},
+    {"endMarkerOnlyInASecondReply",
+     "^CONFIGS^[" + kDeviceRecord.substr(0, 90) + "^CONFIGS^[]^",
+     "Bad data! Load new settings.",
+     true,
+     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"},
+     2300},
     {"adjacentMarkers", "^CONFIGS^[^CONFIGS^[" + kDeviceRecord + "]^",
-     "Bad data! Load new settings.", true, kDefaults},
+     "Bad data! Load new settings.", true, kDefaults, 2300},
     {"maximumNotANumber",
      "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "AB]^",
      "Bad data! Load new settings.",
      true,
-     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152",
-      "20"}},
+     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "20"},
+     800},
     {"negativeMaximumKept",
      "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "-5]^",
      "",
      false,
-     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152",
-      "-5"}},
+     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "-5"},
+     800},
 };
 
 TEST_P(ReadEndingTest, EndsWithItsMessageAndClosesThePort)
 {
     const ReadEnding &ending = GetParam();
-    link.answer = [&ending](const std::string &) {
-        return ending.reply;
-    };
+    if (ending.printedAtBoot)
+        link.bootOutput = ending.reply;
+    else
+        link.answer = [&ending](const std::string &) {
+            return ending.reply;
+        };
     exchanges.startRead();
     runUntilIdle();
+
+    EXPECT_EQ(eventsMatching(" close"),
+              std::vector<std::string>{std::to_string(ending.closedAt) + " close"});
+    for (const std::string &tick : eventsMatching(" tick"))
+        EXPECT_LE(std::stoi(tick), ending.closedAt) << "a timer outlived the read: " << tick;
 
     if (ending.message.empty()) {
         EXPECT_TRUE(window.messages.empty());
@@ -599,7 +645,7 @@ TEST_F(ExchangeFixture, ReadWithUnopenablePortReportsThenFocusesThenHidesIndicat
 TEST_F(ExchangeFixture, ReplyGoneAtTheParseTickReportsItAfterwardsCloses)
 {
     link.answer = [](const std::string &m) {
-        return m == kPrintRequest ? kDeviceReply : "";
+        return m == kPrintRequest ? kReplyWithoutEnd : "";
     };
     exchanges.startRead();
     // Once the poll tick has seen the reply, another exchange clears the buffer
@@ -634,6 +680,107 @@ TEST_F(ExchangeFixture, NewReadRestartsTheCountOnTheOpenPort)
     EXPECT_EQ(eventsMatching(" open").size(), 1u) << "the open port is reused";
     EXPECT_EQ(eventsMatching("dtr on").size(), 2u) << "the line sequence runs again";
     EXPECT_EQ(pollTimer.dueAt(), dueBefore) << "the poll timer keeps its rhythm";
+}
+
+// The reply trickles in over many reads, 5 ms apart, from the first print
+// request on: the read ends at the read that completes the end marker.
+struct SplitReply
+{
+    const char *name;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const SplitReply &split, std::ostream *os)
+{
+    *os << split.name;
+}
+
+std::vector<std::string> PiecesOf(const std::string &text, std::size_t size)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < text.size(); at += size)
+        pieces.push_back(text.substr(at, size));
+    return pieces;
+}
+
+class SplitReplyTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<SplitReply>
+{
+};
+
+TEST_P(SplitReplyTest, ParsedWhenTheLastPieceComes)
+{
+    const std::vector<std::string> &pieces = GetParam().pieces;
+    exchanges.startRead();
+    advanceTo(800);
+    ASSERT_EQ(link.requestsSeen, 1);
+
+    int time = 800;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        advanceTo(time += 5);
+        link.pending += pieces[i];
+        exchanges.receive();
+        ASSERT_TRUE(exchanges.isReading()) << "ended after piece " << i;
+    }
+    EXPECT_TRUE(eventsMatching("field").empty());
+    advanceTo(time += 5);
+    link.pending += pieces.back();
+    exchanges.receive();
+
+    EXPECT_FALSE(exchanges.isReading());
+    EXPECT_EQ(window.fields, kDeviceTexts);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(eventsMatching(" close"), std::vector<std::string>{std::to_string(time) + " close"});
+    EXPECT_FALSE(pollTimer.isEnabled());
+    EXPECT_FALSE(parseTimer.isEnabled());
+    EXPECT_EQ(link.requestsSeen, 1) << "the start marker came before the second request";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SplitReplyTest,
+                         ::testing::Values(
+                             // 197 reads, past the poll tick that sees the start marker (1300 ms)
+                             // and ending while the parse tick is still due.
+                             SplitReply{"byteByByte", PiecesOf("noise\r\n" + kDeviceReply, 1)},
+                             SplitReply{"sixteenBytes", PiecesOf(kDeviceReply, 16)},
+                             SplitReply{"endMarkerCut", {kReplyWithoutEnd + "]", "^"}},
+                             SplitReply{"endMarkerFollowedByMore",
+                                        {"^CONF", "IGS^[" + kDeviceRecord, "]^\r\nok\r\n"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeFixture, BytesArrivingDuringTheParseMessageStartNoSecondParse)
+{
+    // The bad-data box is shown with the port still open; the rest of the
+    // reply arriving meanwhile must not end the read a second time.
+    link.answer = [](const std::string &) {
+        return "^CONFIGS^[" + kDeviceRecord.substr(0, 90);
+    };
+    window.whileMessageShown = [this] {
+        link.pending += "]^";
+        deliverPending();
+    };
+    exchanges.startRead();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Bad data! Load new settings."});
+    EXPECT_EQ(eventsMatching(" close").size(), 1u);
+    EXPECT_EQ(eventsMatching("indicator hidden").size(), 1u);
+}
+
+TEST_F(ExchangeFixture, CompleteReplyOutsideAReadFillsNothing)
+{
+    // A device that answers a write with its configuration: only a read loads it.
+    link.answer = [](const std::string &) {
+        return kDeviceReply;
+    };
+    window.whileMessageShown = [this] {
+        deliverPending();
+    };
+    exchanges.writeConfig();
+
+    EXPECT_EQ(window.fields, kDefaults);
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Config uploaded!"});
+    EXPECT_EQ(exchanges.buffer().text(), kDeviceReply);
 }
 
 } // namespace

@@ -327,6 +327,7 @@ struct ReplyCase
     std::string buffer;
     ReplyStatus status;
     std::string payload;
+    bool complete = false; // the first reply has its end marker
 };
 
 void PrintTo(const ReplyCase &c, std::ostream *os)
@@ -348,6 +349,8 @@ TEST_P(ExtractConfigReplyTest, FindsThePayload)
     }
     // The poll tick waits exactly until extraction has something to say.
     EXPECT_EQ(HasConfigReply(c.buffer), c.status != ReplyStatus::NoReply);
+    // A read ends early only when waiting could not change the payload.
+    EXPECT_EQ(HasCompleteConfigReply(c.buffer), c.complete);
 }
 
 const std::string kBootNoise
@@ -359,19 +362,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExtractConfigReplyTest,
     ::testing::Values(
         ReplyCase{"reply_alone", "^CONFIGS^["s + kDefaultRecord + "]^", ReplyStatus::Payload,
-                  kDefaultRecord},
+                  kDefaultRecord, true},
         ReplyCase{"start_up_noise_first",
                   kBootNoise + "^CONFIGS^[" + kDefaultRecord + "]^\r\nready\r\n",
-                  ReplyStatus::Payload, kDefaultRecord},
+                  ReplyStatus::Payload, kDefaultRecord, true},
         ReplyCase{"two_replies_first_used",
                   "^CONFIGS^["s + kDefaultRecord + "]^\r\n^CONFIGS^[" + kOtherRecord + "]^",
-                  ReplyStatus::Payload, kDefaultRecord},
+                  ReplyStatus::Payload, kDefaultRecord, true},
         ReplyCase{"end_marker_missing", kBootNoise + "^CONFIGS^[" + kDefaultRecord + "\r\n",
                   ReplyStatus::Payload, kDefaultRecord + "\r\n"s},
         ReplyCase{"next_start_marker_ends_reply", "^CONFIGS^[abc^CONFIGS^[def]^",
                   ReplyStatus::Payload, "abc"},
-        ReplyCase{"empty_payload", "^CONFIGS^[]^", ReplyStatus::Payload, ""},
-        ReplyCase{"lone_bracket_in_payload", "^CONFIGS^[a]b^c]^", ReplyStatus::Payload, "a]b^c"},
+        ReplyCase{"empty_payload", "^CONFIGS^[]^", ReplyStatus::Payload, "", true},
+        ReplyCase{"lone_bracket_in_payload", "^CONFIGS^[a]b^c]^", ReplyStatus::Payload, "a]b^c",
+                  true},
         ReplyCase{"adjacent_start_markers",
                   kBootNoise + "^CONFIGS^[^CONFIGS^[" + kDefaultRecord + "]^", ReplyStatus::BadData,
                   ""},
@@ -380,7 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"lower_case_marker", "^configs^[" + kOtherRecord + "]^", ReplyStatus::NoReply,
                   ""},
         ReplyCase{"noise_only", kBootNoise, ReplyStatus::NoReply, ""},
-        ReplyCase{"empty_buffer", "", ReplyStatus::NoReply, ""}),
+        ReplyCase{"empty_buffer", "", ReplyStatus::NoReply, ""},
+        ReplyCase{"end_marker_cut_short", "^CONFIGS^[abc]", ReplyStatus::Payload, "abc]"},
+        ReplyCase{"zero_byte_hides_the_end_marker", "^CONFIGS^[abc\0]^"s, ReplyStatus::Payload,
+                  "abc"}),
     [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.what); });
 
 // The buffer collects everything the device prints during a read; a reply at

@@ -61,6 +61,7 @@ private slots:
     void setConfigTextCutsAtTheLimit();
     void configTextsInRecordOrder();
     void windowSeams();
+    void readingIndicatorFitsItsTextWhenShown();
 
 private:
     FieldEdit *box(const QString &name) const;
@@ -594,6 +595,21 @@ void MainWindowTest::configTextsInRecordOrder()
 
     form->edtcom->setText(" com3 ");
     QCOMPARE(form->portName(), std::string(" com3 "));
+}
+
+// The indicator is measured only when a read shows it: a font wider than its
+// designed 64 pixels must still not clip "reading".
+void MainWindowTest::readingIndicatorFitsItsTextWhenShown()
+{
+    QFont wide = form->Label13->font();
+    wide.setPixelSize(40);
+    form->Label13->setFont(wide);
+    QVERIFY(form->Label13->sizeHint().width() > 64);
+
+    form->setReadingIndicatorVisible(true);
+    QVERIFY(form->Label13->width() >= form->Label13->sizeHint().width());
+    QCOMPARE(form->Label13->pos(), QPoint(224, 280));
+    QCOMPARE(form->Label13->height(), 13);
 }
 
 void MainWindowTest::windowSeams()
