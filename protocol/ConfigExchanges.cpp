@@ -13,6 +13,11 @@ void ReceiveBuffer::append(std::string_view bytes)
                  [](char c) { return c != '\0'; });
 }
 
+void ExchangeWindow::showPortError(const std::string &)
+{
+    showMessage(messages::kSerialPortError);
+}
+
 ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
                                  ExchangeTimer &parseTimer, Delay &delay)
     : link_(link)

@@ -34,6 +34,9 @@ public:
     // Never fail; nothing happens on a closed port.
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
+    // Why the last open() failed, in words for the user: the cause and what to
+    // do about it (may span lines). Empty when nothing more is known.
+    virtual std::string openFailureDetail() const { return {}; }
 };
 
 // What the exchanges need of the main window.
@@ -51,6 +54,8 @@ public:
     // Modal message box; returns when the user has dismissed it. Timer ticks
     // and received data are still handled while it is open.
     virtual void showMessage(const std::string &text) = 0;
+    // "Serial Port Error!" after a failed open, with what is known of the cause.
+    virtual void showPortError(const std::string &detail);
 };
 
 // A timer whose tick handler is called by the owner. enable() on an enabled

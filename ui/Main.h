@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class FieldEdit;
 class LinkLabel;
@@ -32,7 +33,10 @@ public:
     // Shows one message to the user and returns once it has been dismissed.
     using MessagePresenter = std::function<void(const QString &message)>;
 
-    explicit TForm1(QWidget *parent = nullptr);
+    // Wraps the serial line the exchanges use (a trace); may return nullptr.
+    using LinkWrapper = std::function<std::unique_ptr<igate::SerialLink>(igate::SerialLink &)>;
+
+    explicit TForm1(QWidget *parent = nullptr, const LinkWrapper &wrapLink = {});
     ~TForm1() override;
 
     // Controls, by their design names (also their objectName).
@@ -118,6 +122,7 @@ private:
     QtExchangeTimer parseTimer_;
     QtExchangeTimer pollTimer_;
     BlockingDelay delay_;
+    std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
     igate::ConfigExchanges exchanges_;
     MessagePresenter presenter_;
     bool busy_ = false;
