@@ -58,7 +58,7 @@ void ConsoleWindow::setConfigText(std::size_t field, const std::string &text)
 void ConsoleWindow::setBusy(bool busy)
 {
     if (busy)
-        progress_.show("writing");
+        progress_.show(busyText_);
     else
         progress_.clear();
 }

@@ -35,6 +35,9 @@ class ConsoleWindow final : public ExchangeWindow
 public:
     ConsoleWindow(const std::string &port, const SerialLink &link, ProgressLine &progress);
 
+    // What the progress line says while the exchange blocks (the line pulse
+    // of a read, the whole of a write).
+    void setBusyText(const std::string &text) { busyText_ = text; }
     // Before a write: the texts it sends.
     void setTexts(const ConfigTexts &texts) { texts_ = texts; }
     // Forgets what the last exchange set and said.
@@ -58,6 +61,7 @@ private:
     std::string port_;
     const SerialLink &link_;
     ProgressLine &progress_;
+    std::string busyText_;
     ConfigTexts texts_;
     int fieldsSet_ = 0;
     std::vector<std::string> messages_;

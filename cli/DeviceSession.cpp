@@ -57,7 +57,7 @@ void DeviceSession::afterParseTick()
 bool DeviceSession::read(ConfigTexts &texts)
 {
     window_->reset();
-    progress_.show("opening " + window_->portName());
+    window_->setBusyText("resetting the device");
     exchanges_->startRead();
     if (exchanges_->isReading())
         loop_.exec();
@@ -72,6 +72,7 @@ bool DeviceSession::write(const ConfigTexts &texts)
 {
     window_->reset();
     window_->setTexts(texts);
+    window_->setBusyText("writing");
     exchanges_->writeConfig();
     progress_.clear();
     const std::vector<std::string> &said = window_->messages();
