@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace igate {
 
@@ -9,8 +10,13 @@ std::unique_ptr<TracingLink> OpenTraceFile(SerialLink &inner, const QString &pat
                                            QString *error)
 {
     auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // A new or existing regular file is made private (a trace with secrets
+    // holds the Wi-Fi password); a device such as a terminal is left as it is.
+    const QFileInfo info(path);
+    const bool regular = !info.exists() || info.isFile();
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate, owner)
+        || (regular && !file->setPermissions(owner))) {
         if (error)
             *error = path + QStringLiteral(": cannot write the trace: ") + file->errorString();
         return nullptr;
