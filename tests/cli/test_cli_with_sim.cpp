@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "tools/SimDevice.h"
 
+#include "tests/support/Pty.h"
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -186,6 +189,60 @@ TEST_F(CommandLineWithSim, MissingPortFailsWithThePortError)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n")) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+}
+
+// A device that answers every print request with the same settings and
+// ignores write frames, played on a pty by a thread.
+class StubbornDevice
+{
+public:
+    StubbornDevice()
+        : thread_([this] { play(); })
+    {
+    }
+    ~StubbornDevice()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    QString path() const { return QString::fromStdString(pty_.slavePath()); }
+    int writeFrames() const { return writeFrames_; }
+
+private:
+    void play()
+    {
+        const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n";
+        std::string received;
+        while (!stop_) {
+            received += pty_.readAvailable(50);
+            for (std::size_t at; (at = received.find('\n')) != std::string::npos;) {
+                const std::string line = received.substr(0, at + 1);
+                received.erase(0, at + 1);
+                if (line.find("^PRINTCONFIGS^") != std::string::npos)
+                    pty_.write(reply);
+                else if (line.find("^WRITECONFIGS^[") != std::string::npos)
+                    ++writeFrames_;
+            }
+        }
+    }
+
+    test::Pty pty_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> writeFrames_{0};
+    std::thread thread_;
+};
+
+TEST(CommandLineWithStubbornDevice, SetNamesTheKeysTheDeviceDidNotKeep)
+{
+    StubbornDevice device;
+    const ProgramRun run
+        = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100", "max_packets=3"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(device.writeFrames(), 1);
+    EXPECT_TRUE(run.err.endsWith(
+        "igate-config: the device kept different settings: aprs_filter (sent \"m/100\", read "
+        "back \"m/50\"), max_packets (sent \"3\", read back \"12\")\n"))
+        << run.err.toStdString();
 }
 
 struct Refused
