@@ -1,27 +1,54 @@
 #include "ui/Main.h"
 #include "app/Startup.h"
+#include "cli/Commands.h"
+#include "serial/TraceFile.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+QStringList Arguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Subcommands, --help and --version need no display.
+    if (igate::cli::WantsCommandLine(Arguments(argc, argv))) {
+        QCoreApplication app(argc, argv);
+        return igate::cli::RunCommandLine(QCoreApplication::arguments().mid(1));
+    }
+
     PrepareApplication();
     QApplication app(argc, argv);
     SetUpApplication();
+    // What is left once Qt has taken its own options.
+    const auto parsed = igate::cli::ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!parsed.options || parsed.options->command != igate::cli::Command::Window)
+        return igate::cli::UsageError(parsed.options ? QStringLiteral("unexpected arguments")
+                                                     : parsed.error);
+    const igate::cli::Options &options = *parsed.options;
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Start with NAME in the Serial: box."),
-                                        QStringLiteral("NAME"));
-    parser.addOption(portOption);
-    parser.process(app);
-
-    TForm1 Form1;
+    QString traceError;
+    TForm1::LinkWrapper trace;
+    if (options.trace) {
+        trace = [&](igate::SerialLink &line) -> std::unique_ptr<igate::SerialLink> {
+            return igate::OpenTraceFile(line, *options.trace, options.traceSecrets, &traceError);
+        };
+    }
+    TForm1 Form1(nullptr, trace);
+    if (!traceError.isEmpty())
+        return igate::cli::UsageError(traceError);
     Form1.show();
-    StartWindowPort(Form1, parser.isSet(portOption)
-                               ? std::optional<QString>(parser.value(portOption))
-                               : std::nullopt);
+    StartWindowPort(Form1, options.port);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -219,6 +220,10 @@ bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *er
         file.cancelWriting();
         return false;
     };
+    // A device or a pipe would be replaced by the renamed temporary file.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("not a regular file; settings are only saved to files"));
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("cannot be written: ") + file.errorString());
     // The file holds the Wi-Fi password and the passcode.

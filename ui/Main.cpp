@@ -66,14 +66,15 @@ void setTextColor(QWidget *widget, const QColor &color)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     : QWidget(parent)
     , Timer1(new QTimer(this))
     , Timer2(new QTimer(this))
     , LazSerial1(new igate::SerialLine(this))
     , parseTimer_(*Timer1)
     , pollTimer_(*Timer2)
-    , exchanges_(*LazSerial1, *this, pollTimer_, parseTimer_, delay_)
+    , wrappedLink_(wrapLink ? wrapLink(*LazSerial1) : nullptr)
+    , exchanges_(wrappedLink_ ? *wrappedLink_ : *LazSerial1, *this, pollTimer_, parseTimer_, delay_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));

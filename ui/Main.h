@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class FieldEdit;
 class FieldHints;
@@ -38,7 +39,10 @@ public:
     using DetailedMessagePresenter
         = std::function<void(const QString &message, const QString &detail)>;
 
-    explicit TForm1(QWidget *parent = nullptr);
+    // Wraps the serial line the exchanges use (a trace); may return nullptr.
+    using LinkWrapper = std::function<std::unique_ptr<igate::SerialLink>(igate::SerialLink &)>;
+
+    explicit TForm1(QWidget *parent = nullptr, const LinkWrapper &wrapLink = {});
     ~TForm1() override;
 
     // Controls, by their design names (also their objectName).
@@ -136,6 +140,7 @@ private:
     QtExchangeTimer parseTimer_;
     QtExchangeTimer pollTimer_;
     BlockingDelay delay_;
+    std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
     igate::ConfigExchanges exchanges_;
     DetailedMessagePresenter presenter_;
     FieldHints *fieldHints_ = nullptr;

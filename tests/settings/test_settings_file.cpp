@@ -252,6 +252,22 @@ TEST_F(SavedFile, FailedWriteKeepsTheOldFile)
               QStringList{QStringLiteral("backup.json")});
 }
 
+// A pipe (or a device) is never replaced by a settings file.
+TEST_F(SavedFile, NonRegularTargetIsRefusedAndKept)
+{
+    const QString pipe = path("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QString error;
+    EXPECT_FALSE(SaveSettingsFile(pipe, kWindowDefaults, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0644U);
+}
+
 TEST_F(SavedFile, UnreadableAndOversizedFilesAreRefusedByName)
 {
     const QString missing = path("missing.json");

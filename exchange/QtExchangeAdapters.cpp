@@ -1,4 +1,4 @@
-#include "ui/ExchangeAdapters.h"
+#include "exchange/QtExchangeAdapters.h"
 
 #include <QThread>
 #include <QTimer>

@@ -1,0 +1,291 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Commands.h"
+#include "settings/SettingsFile.h"
+
+#include <array>
+
+namespace igate::cli {
+
+namespace {
+
+// Everything the parser, the help text and the dispatcher need to know of a
+// subcommand; adding one is adding a row.
+struct Subcommand
+{
+    const char *name;
+    Command command;
+    const char *synopsis; // after "igate-config "
+    const char *summary;
+    const char *example; // after "igate-config "
+    bool needsPort;
+    bool takesOutput;
+    int minOperands;
+    int maxOperands; // -1: no limit
+    const char *operandName;
+    CommandHandler handler;
+};
+
+const std::array<Subcommand, 6> kSubcommands{{
+    {"read", Command::Read, "read  --port PORT [-o FILE]",
+     "device settings as JSON, to stdout or FILE", "read --port /dev/ttyUSB0 -o backup.json", true,
+     true, 0, 0, "", &RunRead},
+    {"write", Command::Write, "write --port PORT FILE", "send the settings in FILE (- for stdin)",
+     "write --port /dev/ttyUSB0 backup.json", true, false, 1, 1, "FILE", &RunWrite},
+    {"set", Command::Set, "set   --port PORT KEY=VALUE...",
+     "read, change those keys, write, read back and compare",
+     "set --port /dev/ttyUSB0 aprs_filter=m/50", true, false, 1, -1, "KEY=VALUE", &RunSet},
+    {"ports", Command::Ports, "ports", "the serial ports found, likely iGates marked", "ports",
+     false, false, 0, 0, "", nullptr},
+    {"check", Command::Check, "check FILE", "check a settings file without a device",
+     "check backup.json", false, false, 1, 1, "FILE", nullptr},
+    {"passcode", Command::Passcode, "passcode CALLSIGN", "the APRS-IS passcode of a callsign",
+     "passcode PY0XYZ-10", false, false, 1, 1, "CALLSIGN", nullptr},
+}};
+
+const Subcommand *FindSubcommand(const QString &name)
+{
+    for (const Subcommand &entry : kSubcommands) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+const Subcommand *FindSubcommand(Command command)
+{
+    for (const Subcommand &entry : kSubcommands) {
+        if (entry.command == command)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString KeyList()
+{
+    QStringList keys;
+    for (const SettingKey &key : kSettingKeys)
+        keys << QLatin1String(key.key);
+    return keys.join(QStringLiteral(", "));
+}
+
+// Options that take a value; the rest are flags.
+bool TakesValue(const QString &option)
+{
+    return option == QLatin1String("--port") || option == QLatin1String("--trace")
+           || option == QLatin1String("-o") || option == QLatin1String("--output");
+}
+
+struct Parser
+{
+    Options options;
+    const Subcommand *subcommand = nullptr;
+    QStringList positional;
+    QString error;
+
+    bool fail(const QString &text)
+    {
+        if (error.isEmpty())
+            error = text;
+        return false;
+    }
+
+    bool setOnce(std::optional<QString> &slot, const QString &option, const QString &value)
+    {
+        if (slot)
+            return fail(QStringLiteral("%1 given twice").arg(option));
+        if (value.isEmpty())
+            return fail(QStringLiteral("%1 needs a value").arg(option));
+        slot = value;
+        return true;
+    }
+
+    bool option(const QString &name, const QString &value)
+    {
+        if (name == QLatin1String("--port"))
+            return setOnce(options.port, name, value);
+        if (name == QLatin1String("--trace"))
+            return setOnce(options.trace, name, value);
+        return setOnce(options.output, name, value);
+    }
+
+    bool flag(const QString &name)
+    {
+        if (name == QLatin1String("--help") || name == QLatin1String("-h"))
+            options.command = Command::Help;
+        else if (name == QLatin1String("--version"))
+            options.command = Command::Version;
+        else if (name == QLatin1String("--trace-secrets"))
+            options.traceSecrets = true;
+        else
+            return fail(QStringLiteral("unknown option %1").arg(name));
+        return true;
+    }
+
+    bool scan(const QStringList &arguments)
+    {
+        bool optionsEnded = false;
+        for (int i = 0; i < arguments.size(); ++i) {
+            const QString &argument = arguments.at(i);
+            if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == "-") {
+                positional << argument;
+                continue;
+            }
+            if (argument == QLatin1String("--")) {
+                optionsEnded = true;
+                continue;
+            }
+            const int equals
+                = argument.startsWith(QLatin1String("--")) ? argument.indexOf('=') : -1;
+            const QString name = equals > 0 ? argument.left(equals) : argument;
+            if (!TakesValue(name)) {
+                if (equals > 0)
+                    return fail(QStringLiteral("%1 takes no value").arg(name));
+                if (!flag(name))
+                    return false;
+                continue;
+            }
+            if (equals > 0) {
+                if (!option(name, argument.mid(equals + 1)))
+                    return false;
+            } else if (i + 1 >= arguments.size()) {
+                return fail(QStringLiteral("%1 needs a value").arg(name));
+            } else if (!option(name, arguments.at(++i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool assignment(const QString &text)
+    {
+        const int equals = text.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return fail(QStringLiteral("set: \"%1\" is not KEY=VALUE").arg(text));
+        const QString key = text.left(equals);
+        const std::optional<ConfigField> field = FieldForSettingKey(key);
+        if (!field)
+            return fail(
+                QStringLiteral("set: unknown key \"%1\" (the keys are %2)").arg(key, KeyList()));
+        for (const Assignment &earlier : options.assignments) {
+            if (earlier.field == *field)
+                return fail(QStringLiteral("set: %1 given twice").arg(key));
+        }
+        const QString value = text.mid(equals + 1);
+        const QString rule = CheckSettingValue(*field, value);
+        if (!rule.isEmpty())
+            return fail(QStringLiteral("set: %1: %2").arg(key, rule));
+        options.assignments.push_back({*field, value});
+        return true;
+    }
+
+    bool check()
+    {
+        if (options.command == Command::Help || options.command == Command::Version)
+            return true;
+        if (!positional.isEmpty()) {
+            subcommand = FindSubcommand(positional.first());
+            if (!subcommand)
+                return fail(QStringLiteral("unknown command \"%1\"").arg(positional.first()));
+            options.command = subcommand->command;
+            positional.removeFirst();
+        }
+        if (!subcommand)
+            return options.output ? fail(QStringLiteral("-o is only for read")) : true;
+        const QString name = QLatin1String(subcommand->name);
+        if (subcommand->needsPort && !options.port)
+            return fail(QStringLiteral("%1 needs --port PORT").arg(name));
+        if (!subcommand->needsPort && options.port)
+            return fail(QStringLiteral("%1 takes no --port").arg(name));
+        if (!subcommand->takesOutput && options.output)
+            return fail(QStringLiteral("-o is only for read"));
+        const int count = static_cast<int>(positional.size());
+        if (count < subcommand->minOperands)
+            return fail(QStringLiteral("%1 needs %2").arg(name, subcommand->operandName));
+        if (subcommand->maxOperands >= 0 && count > subcommand->maxOperands)
+            return fail(QStringLiteral("%1: unexpected argument \"%2\"")
+                            .arg(name, positional.at(subcommand->maxOperands)));
+        if (options.command != Command::Set) {
+            options.operands = positional;
+            return true;
+        }
+        for (const QString &text : positional) {
+            if (!assignment(text))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList &arguments)
+{
+    Parser parser;
+    if (!parser.scan(arguments) || !parser.check())
+        return {std::nullopt, parser.error};
+    return {parser.options, {}};
+}
+
+bool WantsCommandLine(const QStringList &arguments)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (parsed.options)
+        return parsed.options->command != Command::Window;
+    // Qt's own options start with a single dash (-platform, -style ...).
+    const QString &first = arguments.first();
+    return !(first.startsWith(QLatin1Char('-')) && !first.startsWith(QLatin1String("--")));
+}
+
+QString UsageText()
+{
+    QStringList lines{QStringLiteral("Usage:"),
+                      QStringLiteral("  igate-config                                   the window"),
+                      QStringLiteral("  igate-config --port PORT                       the "
+                                     "window, Serial: set to PORT")};
+    for (const Subcommand &entry : kSubcommands)
+        lines << QStringLiteral("  igate-config %1 %2")
+                     .arg(QLatin1String(entry.synopsis), -33)
+                     .arg(QLatin1String(entry.summary));
+    lines << QStringLiteral("  --trace FILE (any mode), --trace-secrets, --help, --version");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString HelpText()
+{
+    QString text = QStringLiteral("igate-config: settings of an ESP32 APRS iGate over its serial "
+                                  "port (9600 8N1).\n\n")
+                   + UsageText();
+    text += QStringLiteral(
+        "\nOptions:\n"
+        "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
+        "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
+        "  --trace FILE     record the serial line in FILE: open, DTR/RTS, bytes sent and\n"
+        "                   received, close, with milliseconds since start; the Wi-Fi\n"
+        "                   password and the passcode are masked with *\n"
+        "  --trace-secrets  keep the Wi-Fi password and the passcode in the trace\n"
+        "  --help           this text\n"
+        "  --version        the program's version\n");
+    text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(KeyList());
+    text += QStringLiteral("\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
+    for (const Subcommand &entry : kSubcommands)
+        text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));
+    text += QStringLiteral("  igate-config read --port /dev/ttyUSB0 --trace read.trace\n"
+                           "\nExit status: 0 done; 1 the device or port failed; "
+                           "2 bad usage or a bad file.\n");
+    return text;
+}
+
+CommandHandler HandlerFor(Command command)
+{
+    const Subcommand *entry = FindSubcommand(command);
+    return entry ? entry->handler : nullptr;
+}
+
+QString CommandName(Command command)
+{
+    const Subcommand *entry = FindSubcommand(command);
+    return entry ? QLatin1String(entry->name) : QString();
+}
+
+} // namespace igate::cli

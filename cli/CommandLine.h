@@ -1,0 +1,64 @@
+#pragma once
+
+// The program's arguments: which front end runs (the window or one of the
+// subcommands) and with what. Parsing is pure, so that every way of getting
+// the arguments wrong can be tested without starting anything.
+
+#include "protocol/ConfigRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace igate::cli {
+
+enum class Command { Window, Help, Version, Read, Write, Set, Ports, Check, Passcode };
+
+// One KEY=VALUE of "set", already checked against the window's limits.
+struct Assignment
+{
+    ConfigField field;
+    QString value;
+};
+
+struct Options
+{
+    Command command = Command::Window;
+    std::optional<QString> port;         // --port PORT
+    std::optional<QString> output;       // read -o FILE
+    QStringList operands;                // write/check: FILE; passcode: CALLSIGN
+    std::vector<Assignment> assignments; // set
+    std::optional<QString> trace;        // --trace FILE
+    bool traceSecrets = false;           // --trace-secrets
+};
+
+// options on success; otherwise error is one line saying what was wrong.
+struct ParsedCommandLine
+{
+    std::optional<Options> options;
+    QString error;
+};
+
+// arguments without the program name.
+ParsedCommandLine ParseCommandLine(const QStringList &arguments);
+
+// Whether the arguments ask for the command line rather than the window: a
+// subcommand, --help or --version, or arguments that cannot be the window's
+// (so that the error is reported without a display). Arguments that may be
+// Qt's own window options (-platform ...) leave the decision to the window.
+bool WantsCommandLine(const QStringList &arguments);
+
+// The synopsis: one line per way of starting the program.
+QString UsageText();
+// --help: the synopsis, the options, the keys, an example of each, exit codes.
+QString HelpText();
+
+// The handler of a subcommand, or nullptr while it is not available yet.
+using CommandHandler = int (*)(const Options &options);
+CommandHandler HandlerFor(Command command);
+// "read" for Command::Read; empty for the window, --help and --version.
+QString CommandName(Command command);
+
+} // namespace igate::cli

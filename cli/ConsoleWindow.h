@@ -1,0 +1,70 @@
+#pragma once
+
+// The exchanges' window seam for the command line: messages and progress go
+// to stderr, the texts a read sets are collected, the texts to write are
+// handed over.
+
+#include "protocol/ConfigExchanges.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace igate::cli {
+
+// One status line on a terminal, rewritten in place; nothing at all when the
+// stream is not a terminal (a pipe, a file, a test).
+class ProgressLine
+{
+public:
+    explicit ProgressLine(std::FILE *stream);
+    ~ProgressLine();
+
+    void show(const std::string &text);
+    void clear();
+    bool enabled() const { return enabled_; }
+
+private:
+    std::FILE *stream_ = nullptr;
+    bool enabled_ = false;
+    bool shown_ = false;
+};
+
+class ConsoleWindow final : public ExchangeWindow
+{
+public:
+    ConsoleWindow(const std::string &port, const SerialLink &link, ProgressLine &progress);
+
+    // What the progress line says while the exchange blocks (the line pulse
+    // of a read, the whole of a write).
+    void setBusyText(const std::string &text) { busyText_ = text; }
+    // Before a write: the texts it sends.
+    void setTexts(const ConfigTexts &texts) { texts_ = texts; }
+    // Forgets what the last exchange set and said.
+    void reset();
+    const ConfigTexts &texts() const { return texts_; }
+    int fieldsSet() const { return fieldsSet_; }
+    const std::vector<std::string> &messages() const { return messages_; }
+
+    // ExchangeWindow
+    void setConfigText(std::size_t field, const std::string &text) override;
+    ConfigTexts configTexts() const override { return texts_; }
+    std::string portName() const override { return port_; }
+    void setReadingIndicatorVisible(bool) override {}
+    void focusPortName() override {}
+    void setExchangeButtonsEnabled(bool) override {}
+    void setBusy(bool busy) override;
+    void showMessage(const std::string &text) override;
+    void showPortError(const std::string &detail) override;
+
+private:
+    std::string port_;
+    const SerialLink &link_;
+    ProgressLine &progress_;
+    std::string busyText_;
+    ConfigTexts texts_;
+    int fieldsSet_ = 0;
+    std::vector<std::string> messages_;
+};
+
+} // namespace igate::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+// The exchanges run from the command line: the real serial line (traced when
+// asked), Qt timers and an event loop that runs until the exchange ends.
+
+#include "cli/CommandLine.h"
+#include "cli/ConsoleWindow.h"
+#include "exchange/QtExchangeAdapters.h"
+#include "serial/SerialLine.h"
+#include "serial/TracingLink.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
+
+namespace igate::cli {
+
+class DeviceSession
+{
+public:
+    explicit DeviceSession(const Options &options);
+
+    // False when the trace file could not be created; error() says why.
+    bool isReady() const { return error_.isEmpty(); }
+    const QString &error() const { return error_; }
+
+    // One read; the eight texts on success. Messages went to stderr.
+    bool read(ConfigTexts &texts);
+    // One write of texts; true once the device was sent the frame.
+    bool write(const ConfigTexts &texts);
+
+private:
+    SerialLink &link();
+    void afterPollTick();
+    void afterParseTick();
+
+    QString error_;
+    SerialLine line_;
+    std::unique_ptr<TracingLink> tracing_;
+    ProgressLine progress_{stderr};
+    std::unique_ptr<ConsoleWindow> window_;
+    QTimer pollQTimer_;
+    QTimer parseQTimer_;
+    QtExchangeTimer pollTimer_{pollQTimer_};
+    QtExchangeTimer parseTimer_{parseQTimer_};
+    BlockingDelay delay_;
+    std::unique_ptr<ConfigExchanges> exchanges_;
+    QEventLoop loop_;
+};
+
+} // namespace igate::cli

@@ -1,0 +1,157 @@
+#include "serial/TracingLink.h"
+
+#include <cstdio>
+
+namespace igate {
+
+namespace {
+
+constexpr std::string_view kWriteFrameStart = "^WRITECONFIGS^[";
+
+bool IsSecretOffset(std::size_t offset)
+{
+    for (const ConfigField field : {WifiPassword, AprsPasscode}) {
+        const FieldLayout &layout = kConfigLayout[field];
+        if (offset >= layout.offset && offset < layout.offset + layout.width)
+            return true;
+    }
+    return false;
+}
+
+std::string OneLine(std::string text)
+{
+    for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos;)
+        text.replace(pos, 1, " / ");
+    return text;
+}
+
+} // namespace
+
+std::string SecretMask::apply(std::string_view bytes)
+{
+    std::string out(bytes);
+    for (char &c : out) {
+        if (c == '\0')
+            continue;
+        const char original = c;
+        if (recordOffset_ >= 0) {
+            if (IsSecretOffset(static_cast<std::size_t>(recordOffset_)))
+                c = '*';
+            if (++recordOffset_ == static_cast<long>(kConfigRecordSize))
+                recordOffset_ = -1;
+        }
+        recent_ += original;
+        if (recent_.size() > marker_.size())
+            recent_.erase(0, recent_.size() - marker_.size());
+        if (recent_ == marker_)
+            recordOffset_ = 0;
+    }
+    return out;
+}
+
+std::string DescribeBytes(std::string_view bytes)
+{
+    std::string hex;
+    std::string text;
+    for (const char c : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        if (!hex.empty())
+            hex += ' ';
+        hex += digits;
+        text += (c >= 0x20 && c < 0x7f) ? c : '.';
+    }
+    return std::to_string(bytes.size()) + " bytes: " + hex + " \"" + text + "\"";
+}
+
+TracingLink::TracingLink(SerialLink &inner, Sink sink, Clock clock, bool keepSecrets)
+    : inner_(inner)
+    , sink_(std::move(sink))
+    , clock_(std::move(clock))
+    , keepSecrets_(keepSecrets)
+    , sentMask_(kWriteFrameStart)
+    , receivedMask_(kReplyStart)
+{
+}
+
+void TracingLink::record(const std::string &event)
+{
+    try {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%8lld ms ", clock_());
+        sink_(stamp + event);
+    } catch (...) {
+        // A trace that cannot be written never stops an exchange.
+    }
+}
+
+void TracingLink::setDevice(const std::string &name)
+{
+    device_ = name;
+    inner_.setDevice(name);
+}
+
+bool TracingLink::open()
+{
+    const bool wasOpen = inner_.isOpen();
+    const bool opened = inner_.open();
+    if (wasOpen)
+        return opened;
+    if (opened) {
+        record("open " + device_ + ": ok");
+    } else {
+        const std::string detail = inner_.openFailureDetail();
+        record("open " + device_ + ": failed" + (detail.empty() ? "" : ": " + OneLine(detail)));
+    }
+    return opened;
+}
+
+void TracingLink::close()
+{
+    const bool wasOpen = inner_.isOpen();
+    inner_.close();
+    if (wasOpen)
+        record("close");
+}
+
+bool TracingLink::isOpen() const
+{
+    return inner_.isOpen();
+}
+
+bool TracingLink::send(std::string_view bytes)
+{
+    const bool sent = inner_.send(bytes);
+    const std::string shown = keepSecrets_ ? std::string(bytes) : sentMask_.apply(bytes);
+    record("sent " + DescribeBytes(shown) + (sent ? "" : " (not all taken)"));
+    return sent;
+}
+
+std::optional<std::string> TracingLink::readWaiting()
+{
+    std::optional<std::string> bytes = inner_.readWaiting();
+    if (bytes && !bytes->empty())
+        record("received " + DescribeBytes(keepSecrets_ ? *bytes : receivedMask_.apply(*bytes)));
+    return bytes;
+}
+
+void TracingLink::setDtr(bool on)
+{
+    inner_.setDtr(on);
+    if (inner_.isOpen())
+        record(on ? "DTR on" : "DTR off");
+}
+
+void TracingLink::setRts(bool on)
+{
+    inner_.setRts(on);
+    if (inner_.isOpen())
+        record(on ? "RTS on" : "RTS off");
+}
+
+std::string TracingLink::openFailureDetail() const
+{
+    return inner_.openFailureDetail();
+}
+
+} // namespace igate

@@ -1,0 +1,71 @@
+#pragma once
+
+// A serial link that records everything that happens on the line it wraps:
+// one text line per event, with milliseconds since the trace started, for
+// bug reports. The exchanges use it like any other link.
+
+#include "protocol/ConfigExchanges.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace igate {
+
+// Replaces the Wi-Fi password and passcode bytes of every record in a byte
+// stream with '*'. A record starts right after marker ("^CONFIGS^[" in what
+// the device sends, "^WRITECONFIGS^[" in what the host sends); the stream may
+// be cut into pieces anywhere, markers and records included. Zero bytes are
+// passed through and not counted, as the receive buffer drops them.
+class SecretMask
+{
+public:
+    explicit SecretMask(std::string_view marker)
+        : marker_(marker)
+    {
+    }
+
+    std::string apply(std::string_view bytes);
+
+private:
+    std::string marker_;
+    std::string recent_;     // the last bytes seen, up to the marker's length
+    long recordOffset_ = -1; // offset of the next byte in a record; -1 outside
+};
+
+// "15 bytes: 5e 50 ... \"^PRINTCONFIGS^.\"": hex, then the bytes as text with
+// every byte outside printable ASCII shown as '.'.
+std::string DescribeBytes(std::string_view bytes);
+
+class TracingLink final : public SerialLink
+{
+public:
+    using Sink = std::function<void(const std::string &line)>; // one line, no newline
+    using Clock = std::function<long long()>;                  // milliseconds since start
+
+    // keepSecrets: record the Wi-Fi password and the passcode as they are.
+    TracingLink(SerialLink &inner, Sink sink, Clock clock, bool keepSecrets);
+
+    void setDevice(const std::string &name) override;
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool send(std::string_view bytes) override;
+    std::optional<std::string> readWaiting() override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    std::string openFailureDetail() const override;
+
+private:
+    void record(const std::string &event);
+
+    SerialLink &inner_;
+    Sink sink_;
+    Clock clock_;
+    bool keepSecrets_ = false;
+    std::string device_;
+    SecretMask sentMask_;
+    SecretMask receivedMask_;
+};
+
+} // namespace igate

@@ -1,0 +1,226 @@
+// The tracing link: what it records of each event, at what time, and that the
+// Wi-Fi password and the passcode never reach the trace unless asked for.
+
+#include "serial/TracingLink.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace igate;
+
+// A link that answers from a script and remembers nothing else.
+class ScriptedLink final : public SerialLink
+{
+public:
+    void setDevice(const std::string &) override {}
+    bool open() override
+    {
+        open_ = opens;
+        return opens;
+    }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    bool send(std::string_view) override { return sendTaken; }
+    std::optional<std::string> readWaiting() override
+    {
+        if (!open_)
+            return std::nullopt;
+        if (reads.empty())
+            return std::string();
+        std::string next = reads.front();
+        reads.pop_front();
+        return next;
+    }
+    void setDtr(bool) override {}
+    void setRts(bool) override {}
+    std::string openFailureDetail() const override { return detail; }
+
+    bool opens = true;
+    bool sendTaken = true;
+    std::string detail;
+    std::deque<std::string> reads;
+
+private:
+    bool open_ = false;
+};
+
+const ConfigTexts kSettings{
+    "HamShack", "correct-horse-battery", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "14580",
+    "12"};
+
+std::string Reply(const ConfigTexts &texts)
+{
+    return "iGate ready\r\n^CONFIGS^[" + EncodeConfigRecord(texts) + "]^\r\n";
+}
+
+// The record of texts with both secret fields, fill included, as '*'.
+std::string MaskedRecord(ConfigTexts texts)
+{
+    texts[WifiPassword] = std::string(kConfigLayout[WifiPassword].width, '*');
+    texts[AprsPasscode] = std::string(kConfigLayout[AprsPasscode].width, '*');
+    return EncodeConfigRecord(texts);
+}
+
+class Tracing : public ::testing::Test
+{
+protected:
+    TracingLink makeLink(bool keepSecrets)
+    {
+        return TracingLink(
+            inner_, [this](const std::string &line) { lines_.push_back(line); },
+            [this] { return now_; }, keepSecrets);
+    }
+    std::string all() const
+    {
+        std::string text;
+        for (const std::string &line : lines_)
+            text += line + "\n";
+        return text;
+    }
+
+    ScriptedLink inner_;
+    long long now_ = 0;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(Tracing, RecordsEachEventOnOneLineWithItsTime)
+{
+    TracingLink link = makeLink(false);
+    link.setDevice("/dev/ttyUSB0");
+    now_ = 5;
+    ASSERT_TRUE(link.open());
+    link.setDtr(true);
+    link.setRts(true);
+    now_ = 305;
+    link.setDtr(false);
+    now_ = 810;
+    link.send(PrintRequest());
+    now_ = 1234567;
+    link.close();
+    link.setRts(true); // closed: nothing happens on the line, nothing recorded
+
+    EXPECT_EQ(lines_, (std::vector<std::string>{
+                          "       5 ms open /dev/ttyUSB0: ok",
+                          "       5 ms DTR on",
+                          "       5 ms RTS on",
+                          "     305 ms DTR off",
+                          "     810 ms sent 15 bytes: 5e 50 52 49 4e 54 43 4f 4e 46 49 47 53 5e 0a "
+                          "\"^PRINTCONFIGS^.\"",
+                          " 1234567 ms close",
+                      }));
+}
+
+TEST_F(Tracing, FailedOpenRecordsTheCauseOnOneLine)
+{
+    inner_.opens = false;
+    inner_.detail = "The port is in use by another program.\nClose it and try again.";
+    TracingLink link = makeLink(false);
+    link.setDevice("/dev/ttyACM0");
+    EXPECT_FALSE(link.open());
+    EXPECT_EQ(link.openFailureDetail(), inner_.detail);
+    EXPECT_EQ(lines_, std::vector<std::string>{"       0 ms open /dev/ttyACM0: failed: The port is "
+                                               "in use by another program. / Close it and try "
+                                               "again."});
+}
+
+TEST_F(Tracing, SendThatWasNotTakenIsMarked)
+{
+    inner_.sendTaken = false;
+    TracingLink link = makeLink(false);
+    link.open();
+    EXPECT_FALSE(link.send("x"));
+    EXPECT_EQ(lines_.back(), "       0 ms sent 1 bytes: 78 \"x\" (not all taken)");
+}
+
+struct SecretCase
+{
+    const char *name;
+    bool keepSecrets;
+    bool sent; // a write frame sent, else a reply received
+};
+
+class TracedSecrets
+    : public Tracing
+    , public ::testing::WithParamInterface<SecretCase>
+{
+};
+
+TEST_P(TracedSecrets, AreMaskedUnlessKept)
+{
+    const SecretCase &c = GetParam();
+    TracingLink link = makeLink(c.keepSecrets);
+    link.open();
+    if (c.sent) {
+        link.send(BuildWriteFrame(kSettings));
+    } else {
+        inner_.reads = {Reply(kSettings)};
+        ASSERT_EQ(link.readWaiting(), Reply(kSettings)); // the exchanges get the real bytes
+    }
+    const std::string trace = all();
+    for (const std::string &secret : {kSettings[WifiPassword], kSettings[AprsPasscode]})
+        EXPECT_EQ(trace.find(secret) != std::string::npos, c.keepSecrets) << trace;
+    // The rest of the record stays readable either way.
+    EXPECT_NE(trace.find("HamShack"), std::string::npos);
+    EXPECT_NE(trace.find("N0CALL-10"), std::string::npos);
+    EXPECT_EQ(trace.find(MaskedRecord(kSettings)) != std::string::npos, !c.keepSecrets) << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracing, TracedSecrets,
+                         ::testing::Values(SecretCase{"reply_masked", false, false},
+                                           SecretCase{"reply_kept", true, false},
+                                           SecretCase{"write_frame_masked", false, true},
+                                           SecretCase{"write_frame_kept", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Noise, a reply whose record holds a zero byte (the receive buffer drops it,
+// so it does not count), noise, and a second reply.
+std::string ReplyStream()
+{
+    std::string withZero = Reply(kSettings);
+    withZero.insert(withZero.find("correct") + 3, 1, '\0');
+    ConfigTexts other = kSettings;
+    other[WifiPassword] = "^CONFIGS^";
+    other[AprsPasscode] = "-1";
+    return "boot\r\n^CONF" + withZero + "noise ^" + Reply(other);
+}
+
+std::string ExpectedMaskedStream()
+{
+    std::string withZero = "iGate ready\r\n^CONFIGS^[" + MaskedRecord(kSettings) + "]^\r\n";
+    withZero.insert(withZero.find("^[") + 2 + kConfigLayout[WifiPassword].offset + 3, 1, '\0');
+    ConfigTexts other = kSettings;
+    other[WifiPassword] = "^CONFIGS^";
+    return "boot\r\n^CONF" + withZero + "noise ^iGate ready\r\n^CONFIGS^[" + MaskedRecord(other)
+           + "]^\r\n";
+}
+
+TEST(SecretMask, MasksExactlyTheSecretFieldsOfEveryRecord)
+{
+    SecretMask mask(kReplyStart);
+    EXPECT_EQ(mask.apply(ReplyStream()), ExpectedMaskedStream());
+}
+
+// The stream cut into three reads at every position (and a second cut every
+// few bytes after it): the result is the same as in one read.
+TEST(SecretMask, FollowsTheStreamAcrossReads)
+{
+    const std::string stream = ReplyStream();
+    const std::string expected = ExpectedMaskedStream();
+    for (std::size_t first = 0; first <= stream.size(); ++first) {
+        for (std::size_t second = first; second <= stream.size(); second += 7) {
+            SecretMask mask(kReplyStart);
+            // One statement per read: the order of the calls matters.
+            std::string masked = mask.apply(stream.substr(0, first));
+            masked += mask.apply(stream.substr(first, second - first));
+            masked += mask.apply(stream.substr(second));
+            ASSERT_EQ(masked, expected) << "cut at " << first << " and " << second;
+        }
+    }
+}
+
+} // namespace
