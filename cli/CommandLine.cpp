@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Commands.h"
+#include "cli/OfflineCommands.h"
 #include "settings/SettingsFile.h"
 
 #include <array>
@@ -36,11 +37,11 @@ const std::array<Subcommand, 6> kSubcommands{{
      "read, change those keys, write, read back and compare",
      "set --port /dev/ttyUSB0 aprs_filter=m/50", true, false, 1, -1, "KEY=VALUE", &RunSet},
     {"ports", Command::Ports, "ports", "the serial ports found, likely iGates marked", "ports",
-     false, false, 0, 0, "", nullptr},
-    {"check", Command::Check, "check FILE", "check a settings file without a device",
-     "check backup.json", false, false, 1, 1, "FILE", nullptr},
+     false, false, 0, 0, "", &RunPorts},
+    {"check", Command::Check, "check FILE", "APRS hints on a settings file (exit 1 if any)",
+     "check backup.json", false, false, 1, 1, "FILE", &RunCheck},
     {"passcode", Command::Passcode, "passcode CALLSIGN", "the APRS-IS passcode of a callsign",
-     "passcode PY0XYZ-10", false, false, 1, 1, "CALLSIGN", nullptr},
+     "passcode PY0XYZ-10", false, false, 1, 1, "CALLSIGN", &RunPasscode},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -271,8 +272,8 @@ QString HelpText()
     for (const Subcommand &entry : kSubcommands)
         text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));
     text += QStringLiteral("  igate-config read --port /dev/ttyUSB0 --trace read.trace\n"
-                           "\nExit status: 0 done; 1 the device or port failed; "
-                           "2 bad usage or a bad file.\n");
+                           "\nExit status: 0 done; 1 the device or port failed (or set read back\n"
+                           "other settings, or check found hints); 2 bad usage or a bad file.\n");
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/DeviceSession.h"
+#include "cli/OfflineCommands.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdio>
@@ -143,6 +144,7 @@ int RunWrite(const Options &options)
     for (std::size_t i = 0; i < kFieldCount; ++i)
         texts[i] = (*parse.values)[i].value_or(std::string());
     NoteStoredDifferently(texts, AllFields());
+    PrintHints(texts);
     const auto session = OpenSession(options);
     if (!session)
         return kExitUsage;
@@ -164,6 +166,7 @@ int RunSet(const Options &options)
         fields.push_back(assignment.field);
     }
     NoteStoredDifferently(changed, fields);
+    PrintHints(changed);
     if (!session->write(changed))
         return kExitFailed;
     ConfigTexts readBack;

@@ -22,7 +22,7 @@ DeviceSession::DeviceSession(const Options &options)
     parseQTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pollQTimer_, &QTimer::timeout, &pollQTimer_, [this] { afterPollTick(); });
     QObject::connect(&parseQTimer_, &QTimer::timeout, &parseQTimer_, [this] { afterParseTick(); });
-    QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
+    QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { afterReceive(); });
 }
 
 SerialLink &DeviceSession::link()
@@ -45,6 +45,15 @@ void DeviceSession::afterPollTick()
                        + std::to_string(timing::kMaxPrintRequests));
     else
         progress_.show("receiving the settings");
+}
+
+// A read ends here as soon as the whole reply is in.
+void DeviceSession::afterReceive()
+{
+    const bool wasReading = exchanges_->isReading();
+    exchanges_->receive();
+    if (wasReading && !exchanges_->isReading())
+        loop_.quit();
 }
 
 void DeviceSession::afterParseTick()

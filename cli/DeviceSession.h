@@ -33,6 +33,7 @@ public:
 private:
     SerialLink &link();
     void afterPollTick();
+    void afterReceive();
     void afterParseTick();
 
     QString error_;

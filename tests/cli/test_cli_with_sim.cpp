@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
                                            Refused{"unknown_option",
                                                    {"write", "--port", "PORT", "--force", "FILE"},
                                                    "unknown option --force\nUsage:"},
-                                           Refused{"not_available_yet",
+                                           Refused{"check_of_a_bad_file",
                                                    {"check", "FILE"},
-                                                   "check is not available yet"}),
+                                                   "typo.json: \"wifi_sid\": unknown key"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TraceCase
@@ -335,3 +335,99 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ReadTrace,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The subcommands that need no device: what they print and how they exit.
+struct OfflineCase
+{
+    const char *name;
+    QStringList arguments; // FILE is replaced by a settings file holding settings
+    const char *settings;  // JSON, or nullptr
+    int exitCode;
+    const char *out; // all of stdout, or nullptr for "not checked"
+    const char *err; // a part of stderr
+};
+
+class OfflineCommand
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<OfflineCase>
+{
+};
+
+TEST_P(OfflineCommand, PrintsAndExits)
+{
+    const OfflineCase &c = GetParam();
+    QStringList arguments = c.arguments;
+    if (c.settings) {
+        writeFile("settings.json", c.settings);
+        arguments.replaceInStrings("FILE", file("settings.json"));
+    }
+    const ProgramRun run = RunConfig(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    if (c.out)
+        EXPECT_EQ(run.out.toStdString(), c.out);
+    EXPECT_TRUE(run.err.contains(QLatin1String(c.err))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, OfflineCommand,
+    ::testing::Values(
+        OfflineCase{"passcode_of_a_call", {"passcode", "N0CALL"}, nullptr, 0, "13023\n", ""},
+        OfflineCase{
+            "passcode_ignores_ssid_and_case", {"passcode", "w1aw-15"}, nullptr, 0, "25988\n", ""},
+        OfflineCase{"passcode_of_a_bad_ssid_still_hashes_the_call",
+                    {"passcode", "W1AW-16"},
+                    nullptr,
+                    0,
+                    "25988\n",
+                    ""},
+        OfflineCase{"passcode_of_no_callsign",
+                    {"passcode", "HELLO"},
+                    nullptr,
+                    2,
+                    "",
+                    "\"HELLO\" is not a callsign"},
+        OfflineCase{"passcode_without_callsign", {"passcode"}, nullptr, 2, "", "Usage:"},
+        OfflineCase{"check_without_hints",
+                    {"check", "FILE"},
+                    R"({"aprs_login": "N0CALL-10", "aprs_passcode": "13023", "aprs_port": 14580,
+                        "aprs_filter": "m/50", "max_packets": "5"})",
+                    0,
+                    "",
+                    ""},
+        OfflineCase{"check_names_each_hint_by_key",
+                    {"check", "FILE"},
+                    R"({"aprs_login": "N0CALL-10", "aprs_passcode": "60718", "max_packets": 0})",
+                    1,
+                    nullptr,
+                    ""},
+        OfflineCase{"check_of_a_missing_file", {"check", "FILE"}, nullptr, 2, "", "FILE"},
+        OfflineCase{"ports_lists_or_says_none", {"ports"}, nullptr, 0, nullptr, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineWithSim, CheckPrintsKeyAndHintPerLine)
+{
+    writeFile("settings.json",
+              R"({"aprs_login": "N0CALL-10", "aprs_passcode": "60718", "max_packets": "0"})");
+    const ProgramRun run = RunConfig({"check", file("settings.json")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("aprs_passcode: ") && lines[0].contains("13023"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("max_packets: ")) << lines[1].toStdString();
+}
+
+// Hints are printed before the frame goes out, and the frame still goes out.
+TEST_F(CommandLineWithSim, WritePrintsHintsAndStillSends)
+{
+    start();
+    ConfigTexts texts = kDeviceSettings;
+    texts[AprsPasscode] = "60718";
+    writeFile("hinted.json", FormatSettings(texts));
+    const ProgramRun run = RunConfig({"write", "--port", sim_->path(), file("hinted.json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const int hint = run.err.indexOf("hint: aprs_passcode: ");
+    EXPECT_GE(hint, 0) << run.err.toStdString();
+    EXPECT_LT(hint, run.err.indexOf("Config uploaded!"));
+    EXPECT_EQ(deviceState(), texts);
+}

@@ -3,6 +3,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/OfflineCommands.h"
+#include "serial/PortFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -240,3 +242,22 @@ TEST(CommandLine, HelpListsEverySubcommandWithAnExample)
 }
 
 } // namespace
+
+// "ports" keeps the finder's order and shows the stable name under its port.
+TEST(PortsCommand, LinesKeepOrderAndShowStableNames)
+{
+    igate::FoundPort bridge;
+    bridge.path = "/dev/ttyUSB1";
+    bridge.stableName = "/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0";
+    bridge.bridge = "Silicon Labs CP210x";
+    bridge.likelyIgate = true;
+    igate::FoundPort plain;
+    plain.path = "/dev/ttyS0";
+
+    const QStringList lines = igate::cli::PortLines({bridge, plain});
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], igate::PortDisplayText(bridge));
+    EXPECT_EQ(lines[1], "    also " + bridge.stableName);
+    EXPECT_EQ(lines[2], igate::PortDisplayText(plain));
+    EXPECT_TRUE(igate::cli::PortLines({}).isEmpty());
+}

@@ -1,0 +1,94 @@
+#include "cli/OfflineCommands.h"
+
+#include "checks/AprsChecks.h"
+#include "cli/Commands.h"
+#include "serial/PortFinder.h"
+
+#include <cstdio>
+
+namespace igate::cli {
+
+namespace {
+
+void PrintLines(std::FILE *stream, const QStringList &lines, const char *prefix = "")
+{
+    for (const QString &line : lines)
+        std::fprintf(stream, "%s%s\n", prefix, qUtf8Printable(line));
+}
+
+QStringList LinesOf(const std::vector<SettingHint> &hints, const SettingValues *present)
+{
+    QStringList lines;
+    for (const SettingHint &hint : hints) {
+        if (present && !(*present)[hint.field])
+            continue;
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(SettingKeyForField(hint.field)),
+                                              QString::fromStdString(hint.text));
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList PortLines(const std::vector<FoundPort> &ports)
+{
+    QStringList lines;
+    for (const FoundPort &port : ports) {
+        lines << PortDisplayText(port);
+        if (!port.stableName.isEmpty())
+            lines << QStringLiteral("    also %1").arg(port.stableName);
+    }
+    return lines;
+}
+
+QStringList HintLines(const SettingValues &values)
+{
+    ConfigTexts texts;
+    for (std::size_t field = 0; field < kFieldCount; ++field)
+        texts[field] = values[field].value_or(std::string());
+    return LinesOf(CheckSettings(texts), &values);
+}
+
+void PrintHints(const ConfigTexts &texts)
+{
+    PrintLines(stderr, LinesOf(CheckSettings(texts), nullptr), "hint: ");
+}
+
+int RunPorts(const Options &)
+{
+    const QStringList lines = PortLines(FindPorts());
+    if (lines.isEmpty()) {
+        std::fprintf(stderr, "No serial ports found. Is the iGate plugged in? A USB cable that "
+                             "only charges shows no port.\n");
+        return kExitDone;
+    }
+    PrintLines(stdout, lines);
+    return kExitDone;
+}
+
+int RunCheck(const Options &options)
+{
+    const SettingsParse parse = LoadSettingsFile(options.operands.value(0), MissingKeys::Allow);
+    if (!parse.values)
+        return UsageError(parse.error);
+    const QStringList lines = HintLines(*parse.values);
+    PrintLines(stdout, lines);
+    return lines.isEmpty() ? kExitDone : kExitFailed;
+}
+
+int RunPasscode(const Options &options)
+{
+    const QString callsign = options.operands.value(0);
+    const std::string text = callsign.toStdString();
+    if (const auto hint = CheckLogin(text)) {
+        // An SSID that is out of range still leaves a callsign to hash.
+        const std::string base = BaseCallsign(text);
+        if (base.empty() || CheckLogin(base))
+            return UsageError(QStringLiteral("\"%1\" is not a callsign: %2")
+                                  .arg(callsign, QString::fromStdString(*hint)));
+    }
+    std::printf("%d\n", AprsPasscodeOf(text));
+    return kExitDone;
+}
+
+} // namespace igate::cli
