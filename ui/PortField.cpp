@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -66,11 +67,21 @@ void PortField::refresh()
     }
 }
 
+// The box is narrow; the popup is as wide as its longest line (description,
+// bridge, USB ids), so nothing that tells ports apart is cut off.
+QRect PortField::popupRect() const
+{
+    QAbstractItemView *popup = completer_->popup();
+    const int contents = popup->sizeHintForColumn(0) + 2 * popup->frameWidth()
+                         + popup->verticalScrollBar()->sizeHint().width();
+    return QRect(0, 0, qMax(edit_.width(), contents), edit_.height());
+}
+
 void PortField::showSuggestions()
 {
     refresh();
     completer_->setCompletionPrefix(QString());
-    completer_->complete();
+    completer_->complete(popupRect());
 }
 
 void PortField::handleEdited(const QString &text)
@@ -79,7 +90,7 @@ void PortField::handleEdited(const QString &text)
         refresh();
     completer_->setCompletionPrefix(text);
     if (!text.isEmpty() && completer_->completionCount() > 0)
-        completer_->complete();
+        completer_->complete(popupRect());
     else
         completer_->popup()->hide();
 }

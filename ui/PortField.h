@@ -4,6 +4,7 @@
 #include "serial/PortFinder.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ public:
 
     // Lists the ports afresh and opens the popup with all of them.
     void showSuggestions();
+    QRect popupRect() const;
     QCompleter *completer() const { return completer_; }
 
 protected:

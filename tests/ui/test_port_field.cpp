@@ -142,6 +142,11 @@ void PortFieldTest::downKeyListsThePortsLikelyIgatesFirst()
                   "/dev/ttyS0"}));
     QCOMPARE(form->edtcom->text(), QString("COM1")); // opening the list changes nothing
     QCOMPARE(form->edtcom->geometry(), QRect(8, 296, 106, 23));
+    // The popup is wider than the box: no line is cut off.
+    QAbstractItemView *popup = form->portField()->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QVERIFY2(popup->viewport()->width() >= popup->sizeHintForColumn(0),
+             qPrintable(QString::number(popup->viewport()->width())));
 }
 
 void PortFieldTest::choosingAPortPutsItsPathInTheBox()
