@@ -1,4 +1,5 @@
 #include "checks/AprsChecks.h"
+#include "tests/support/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -273,21 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, MaxPacketsCheck,
 
 // --- every setting at once ----------------------------------------------------
 
-ConfigTexts WindowDefaults()
-{
-    return {"MyWIFI",
-            "978675645342",
-            "brazil.aprs2.net",
-            "PY0XYZ-10",
-            "60718",
-            "t/poim/PY0XYZ-10/80",
-            "14580",
-            "20"};
-}
+using igate::test::kWindowDefaults;
 
 TEST(CheckSettings, WindowDefaultsDrawOnlyThePasscodeHint)
 {
-    const std::vector<SettingHint> hints = CheckSettings(WindowDefaults());
+    const std::vector<SettingHint> hints = CheckSettings(kWindowDefaults);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].field, AprsPasscode);
     EXPECT_EQ(hints[0].text, CheckPasscode("PY0XYZ-10", "60718"));
@@ -295,7 +286,7 @@ TEST(CheckSettings, WindowDefaultsDrawOnlyThePasscodeHint)
 
 TEST(CheckSettings, EveryHintInRecordFieldOrder)
 {
-    ConfigTexts texts = WindowDefaults();
+    ConfigTexts texts = kWindowDefaults;
     texts[WifiSsid] = ""; // the Wi-Fi settings are not checked
     texts[WifiPassword] = "";
     texts[AprsServer] = "http://x";
@@ -318,7 +309,7 @@ TEST(CheckSettings, EveryHintInRecordFieldOrder)
 // The passcode is judged against the login of the same texts.
 TEST(CheckSettings, PasscodeFollowsTheLogin)
 {
-    ConfigTexts texts = WindowDefaults();
+    ConfigTexts texts = kWindowDefaults;
     texts[AprsPasscode] = "19129";
     EXPECT_TRUE(CheckSettings(texts).empty());
     texts[AprsLogin] = "N0CALL-10";

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
 #include "serial/PortFinder.h"
+#include "tests/support/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -208,14 +209,7 @@ class StoredForms : public ::testing::TestWithParam<Stored>
 
 TEST_P(StoredForms, MatchWhatTheDeviceGivesBack)
 {
-    ConfigTexts texts{"MyWIFI",
-                      "978675645342",
-                      "brazil.aprs2.net",
-                      "PY0XYZ-10",
-                      "60718",
-                      "t/poim/PY0XYZ-10/80",
-                      "14580",
-                      "20"};
+    ConfigTexts texts = igate::test::kWindowDefaults;
     texts[GetParam().field] = GetParam().written;
     EXPECT_EQ(StoredTexts(texts)[GetParam().field], GetParam().readBack);
 }

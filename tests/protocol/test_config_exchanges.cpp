@@ -4,6 +4,7 @@
 // compare whole exchanges against what the device must see.
 
 #include "protocol/ConfigExchanges.h"
+#include "tests/support/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,7 @@ const ConfigTexts kDeviceTexts{
 const std::string kPrintRequest = "^PRINTCONFIGS^\n";
 
 // The window's defaults as the user sees them.
-const ConfigTexts kDefaults{"MyWIFI",
-                            "978675645342",
-                            "brazil.aprs2.net",
-                            "PY0XYZ-10",
-                            "60718",
-                            "t/poim/PY0XYZ-10/80",
-                            "14580",
-                            "20"};
+const ConfigTexts &kDefaults = igate::test::kWindowDefaults;
 
 // One shared clock and timeline for all fakes of a test.
 struct Timeline

@@ -2,6 +2,7 @@
 // written.
 
 #include "settings/SettingsFile.h"
+#include "tests/support/WindowDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,7 @@ namespace {
 
 using namespace igate;
 
-const ConfigTexts kWindowDefaults{"MyWIFI",
-                                  "978675645342",
-                                  "brazil.aprs2.net",
-                                  "PY0XYZ-10",
-                                  "60718",
-                                  "t/poim/PY0XYZ-10/80",
-                                  "14580",
-                                  "20"};
+using igate::test::kWindowDefaults;
 
 // A whole file of the window's defaults with one key's JSON value replaced
 // (or the key left out when value is empty).
