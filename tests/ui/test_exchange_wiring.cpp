@@ -1,5 +1,6 @@
 #include "protocol/ConfigRecord.h"
 #include "serial/SerialLine.h"
+#include "tests/ui/MessageBoxWatch.h"
 #include "ui/AppTitle.h"
 #include "ui/ExchangeAdapters.h"
 #include "ui/FieldEdit.h"
@@ -223,13 +224,7 @@ void ExchangeWiringTest::messageBox()
     int buttonCount = -1;
     bool okIsDefaultAndEscape = false;
     QMessageBox::Icon icon = QMessageBox::Critical;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
+    const MessageBoxWatch watch([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -238,7 +233,6 @@ void ExchangeWiringTest::messageBox()
         okIsDefaultAndEscape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
         QTest::keyClick(box, Qt::Key(dismissKey));
     });
-    poll.start();
 
     form->showMessage("Config uploaded!"); // returns once dismissed
 

@@ -1,5 +1,6 @@
 #include "serial/PortChoice.h"
 #include "serial/PortFinder.h"
+#include "tests/ui/MessageBoxWatch.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
@@ -338,18 +339,11 @@ void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
     form->setDetailedMessagePresenter({}); // the real box
     form->edtcom->setText(kMissingPort);
     QString text, informative;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
+    const MessageBoxWatch watch([&](QMessageBox *box) {
         text = box->text();
         informative = box->informativeText();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    poll.start();
 
     form->btRead->click();
 
