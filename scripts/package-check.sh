@@ -10,8 +10,8 @@
 #    the PATH and its Icon in the hicolor theme at every size; igate-sim
 #    serving a device; the window starting from the installed binary, offscreen
 #    and on a private X server.
-# 3. The command line (igate-config --version, ports, read against the installed
-#    igate-sim with no display): run when this tree has the command line (cli/).
+# 3. The command line: igate-config --version, ports, and read against the
+#    installed igate-sim with no display.
 # 4. Removed with apt-get: nothing of the package is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -113,21 +113,17 @@ step "the window starts from /usr/bin (xvfb-run)"
 window_stays_up env -u QT_QPA_PLATFORM xvfb-run -a igate-config
 
 # --- 3. the command line ------------------------------------------------------
-if [ -d cli ]; then
-    step "igate-config --version"
-    out=$(igate-config --version)
-    echo "$out"
-    grep -qF "$version" <<<"$out" || fail "--version does not print $version"
-    step "igate-config ports"
-    igate-config ports
-    step "igate-config read against the installed igate-sim, no display"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        igate-config read --port "$link" -o "$work/settings.json"
-    grep -q '"wifi_ssid"' "$work/settings.json" || fail "read wrote no settings"
-    [ "$(stat -c %a "$work/settings.json")" = 600 ] || fail "read's file is not mode 0600"
-else
-    step "SKIPPED: --version, ports, read (this tree has no command line, cli/)"
-fi
+step "igate-config --version"
+out=$(igate-config --version)
+echo "$out"
+grep -qF "$version" <<<"$out" || fail "--version does not print $version"
+step "igate-config ports"
+igate-config ports
+step "igate-config read against the installed igate-sim, no display"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    igate-config read --port "$link" -o "$work/settings.json"
+grep -q '"wifi_ssid"' "$work/settings.json" || fail "read wrote no settings"
+[ "$(stat -c %a "$work/settings.json")" = 600 ] || fail "read's file is not mode 0600"
 
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
@@ -140,5 +136,6 @@ files=$(dpkg -L "$package" | while read -r f; do if [ -f "$f" ]; then echo "$f";
 installed=
 left=$(for f in $files; do if [ -e "$f" ]; then echo "$f"; fi; done)
 [ -z "$left" ] || fail "left after removal: $left"
+hash -r # bash remembers where it found the program while installed
 ! command -v igate-config >/dev/null || fail "igate-config is still on the PATH"
 step "package checks passed"
