@@ -5,8 +5,8 @@
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/LinkLabel.h"
-#include "ui/SettingsFileActions.h"
 #include "ui/PortField.h"
+#include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
@@ -433,7 +433,11 @@ void TForm1::shutDown()
     Timer1->stop();
     Timer2->stop();
     try {
-        LazSerial1->close();
+        // Through the link the exchanges use, so that a trace records it.
+        if (wrappedLink_)
+            wrappedLink_->close();
+        else
+            LazSerial1->close();
     } catch (...) {
         // Also runs from the destructor: nothing may escape.
     }
