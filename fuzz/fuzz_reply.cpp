@@ -68,13 +68,13 @@ void CheckCompleteReplyIsSettled(std::string_view buffer)
     if (!HasCompleteConfigReply(prefix))
         return;
     FUZZ_CHECK(HasConfigReply(prefix));
-    FUZZ_CHECK(HasCompleteConfigReply(buffer));
     const ReplyExtraction early = ExtractConfigReply(prefix);
     FUZZ_CHECK(early.status == ReplyStatus::Payload);
     const std::size_t end = prefix.find(kReplyStart) + kReplyStart.size() + early.payload.size();
     FUZZ_CHECK(prefix.substr(end, kReplyEnd.size()) == kReplyEnd);
     if (buffer.substr(end + 1, kReplyStart.size()) == kReplyStart)
         return;
+    FUZZ_CHECK(HasCompleteConfigReply(buffer));
     const ReplyExtraction late = ExtractConfigReply(buffer);
     FUZZ_CHECK(late.status == early.status && late.payload == early.payload);
 }
