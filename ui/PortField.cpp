@@ -18,10 +18,21 @@ constexpr int kPathRole = Qt::UserRole + 1;
 PortField::PortField(QLineEdit &edit, QObject *parent)
     : QObject(parent)
     , edit_(edit)
-    , model_(new QStandardItemModel(this))
-    , completer_(new QCompleter(model_, this))
     , source_(std::make_unique<igate::SystemPortSource>())
 {
+    connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
+    edit_.installEventFilter(this);
+    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
+                        "choose from the ports found; or type any name."));
+}
+
+QCompleter *PortField::completer() const
+{
+    if (completer_)
+        return completer_;
+    auto *self = const_cast<PortField *>(this);
+    model_ = new QStandardItemModel(self);
+    completer_ = new QCompleter(model_, self);
     completer_->setCompletionRole(kPathRole);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setFilterMode(Qt::MatchContains);
@@ -33,10 +44,7 @@ PortField::PortField(QLineEdit &edit, QObject *parent)
                 if (!path.isEmpty())
                     edit_.setText(path);
             });
-    connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
-    edit_.installEventFilter(this);
-    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
-                        "choose from the ports found; or type any name."));
+    return completer_;
 }
 
 // The edit box may already be gone (the window deletes its children in the
@@ -51,6 +59,7 @@ void PortField::setPortSource(std::unique_ptr<igate::PortSource> source)
 
 void PortField::refresh()
 {
+    completer();
     model_->clear();
     const std::vector<igate::FoundPort> ports = igate::FindPorts(*source_);
     for (const igate::FoundPort &port : ports) {
@@ -71,7 +80,7 @@ void PortField::refresh()
 // bridge, USB ids), so nothing that tells ports apart is cut off.
 QRect PortField::popupRect() const
 {
-    QAbstractItemView *popup = completer_->popup();
+    QAbstractItemView *popup = completer()->popup();
     const int contents = popup->sizeHintForColumn(0) + 2 * popup->frameWidth()
                          + popup->verticalScrollBar()->sizeHint().width();
     return QRect(0, 0, qMax(edit_.width(), contents), edit_.height());
@@ -79,20 +88,24 @@ QRect PortField::popupRect() const
 
 void PortField::showSuggestions()
 {
-    refresh();
+    refresh(); // makes the completer
     completer_->setCompletionPrefix(QString());
     completer_->complete(popupRect());
 }
 
 void PortField::handleEdited(const QString &text)
 {
-    if (!completer_->popup()->isVisible())
-        refresh();
-    completer_->setCompletionPrefix(text);
-    if (!text.isEmpty() && completer_->completionCount() > 0)
-        completer_->complete(popupRect());
-    else
-        completer_->popup()->hide();
+    try {
+        if (!completer()->popup()->isVisible())
+            refresh();
+        completer_->setCompletionPrefix(text);
+        if (!text.isEmpty() && completer_->completionCount() > 0)
+            completer_->complete(popupRect());
+        else
+            completer_->popup()->hide();
+    } catch (...) {
+        // The box takes the typing without suggestions.
+    }
 }
 
 bool PortField::eventFilter(QObject *watched, QEvent *event)
@@ -102,7 +115,7 @@ bool PortField::eventFilter(QObject *watched, QEvent *event)
     try {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-            && !completer_->popup()->isVisible()) {
+            && !(completer_ && completer_->popup()->isVisible())) {
             showSuggestions();
             return true;
         }

@@ -42,7 +42,9 @@ public:
     // Lists the ports afresh and opens the popup with all of them.
     void showSuggestions();
     QRect popupRect() const;
-    QCompleter *completer() const { return completer_; }
+    // Made when first needed (the first Down key, click or typing): the
+    // window's first paint does not wait for it.
+    QCompleter *completer() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,8 +55,8 @@ private:
     void applyFoundStartValue(const QString &shownText);
 
     QLineEdit &edit_;
-    QStandardItemModel *model_ = nullptr;
-    QCompleter *completer_ = nullptr;
+    mutable QStandardItemModel *model_ = nullptr;
+    mutable QCompleter *completer_ = nullptr;
     std::unique_ptr<igate::PortSource> source_;
     std::optional<igate::LastPortSetting> setting_;
 };
