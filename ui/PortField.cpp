@@ -113,6 +113,12 @@ bool PortField::eventFilter(QObject *watched, QEvent *event)
     if (watched != &edit_)
         return QObject::eventFilter(watched, event);
     try {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // Runs once this paint pass, flush included, has finished.
+            if (pendingStart_)
+                QTimer::singleShot(0, this, &PortField::applyPendingStart);
+        }
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
             && !(completer_ && completer_->popup()->isVisible())) {
@@ -135,7 +141,21 @@ void PortField::start(const std::optional<QString> &argument, const igate::LastP
         edit_.setText(igate::ChooseStartPort(argument, {}, std::nullopt));
         return;
     }
-    QTimer::singleShot(0, this, [this, shown = edit_.text()] { applyFoundStartValue(shown); });
+    pendingStart_ = edit_.text();
+    QTimer::singleShot(0, this, [this] {
+        if (painted_ || !edit_.isVisible())
+            applyPendingStart();
+        // else the box's first paint queues it
+    });
+}
+
+void PortField::applyPendingStart()
+{
+    if (!pendingStart_)
+        return;
+    const QString shown = *pendingStart_;
+    pendingStart_.reset();
+    applyFoundStartValue(shown);
 }
 
 void PortField::applyFoundStartValue(const QString &shownText)

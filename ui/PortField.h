@@ -30,10 +30,11 @@ public:
     void setPortSource(std::unique_ptr<igate::PortSource> source);
 
     // Sets the start value: the argument at once; otherwise, once the event
-    // loop runs (after the window is shown, so listing ports never delays the
-    // first paint), the one likely iGate or the remembered port, but only if
-    // the user has not typed into the box by then. From now on the port of
-    // every exchange that opens is remembered in setting.
+    // loop runs and, when the box is shown, once it has first been painted
+    // (listing ports and reading the settings never delay the first paint),
+    // the one likely iGate or the remembered port, but only if the user has
+    // not typed into the box by then. From now on the port of every exchange
+    // that opens is remembered in setting.
     void start(const std::optional<QString> &argument, const igate::LastPortSetting &setting);
 
     // An exchange opened this port: remember it (only after start()).
@@ -52,6 +53,7 @@ protected:
 private:
     void refresh();
     void handleEdited(const QString &text);
+    void applyPendingStart();
     void applyFoundStartValue(const QString &shownText);
 
     QLineEdit &edit_;
@@ -59,4 +61,6 @@ private:
     mutable QCompleter *completer_ = nullptr;
     std::unique_ptr<igate::PortSource> source_;
     std::optional<igate::LastPortSetting> setting_;
+    std::optional<QString> pendingStart_; // the box's text when start() was called
+    bool painted_ = false;
 };

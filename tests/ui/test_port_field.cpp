@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -82,6 +83,8 @@ private slots:
 
     void startValue_data();
     void startValue();
+    void startValueWaitsForTheFirstPaint_data();
+    void startValueWaitsForTheFirstPaint();
     void portOfAnOpenedExchangeIsRemembered();
     void nothingIsRememberedBeforeStart();
 
@@ -296,6 +299,47 @@ void PortFieldTest::startValue()
     QCoreApplication::processEvents();
 
     QCOMPARE(form->edtcom->text(), expected);
+}
+
+// Started as main() does, right after show(): the ports are listed and the
+// settings read only once the box has been painted, so the first paint never
+// waits for them. A window that is not shown gets its value at once.
+void PortFieldTest::startValueWaitsForTheFirstPaint_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown window") << true;
+    QTest::newRow("hidden window") << false;
+}
+
+void PortFieldTest::startValueWaitsForTheFirstPaint()
+{
+    QFETCH(bool, shown);
+
+    *plugged.list = {kCp2102};
+    TForm1 fresh;
+    fresh.portField()->setPortSource(std::make_unique<PluggedPorts>(plugged));
+    struct PaintWatch : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    fresh.edtcom->installEventFilter(&watch);
+    std::optional<bool> paintedWhenSet;
+    connect(fresh.edtcom, &QLineEdit::textChanged, this,
+            [&] { paintedWhenSet = paintedWhenSet.value_or(watch.painted); });
+
+    if (shown)
+        fresh.show();
+    fresh.portField()->start(std::nullopt, igate::LastPortSetting(settingsFile()));
+    QCoreApplication::sendPostedEvents(); // the start's own zero-time turn
+    QCOMPARE(paintedWhenSet.has_value(), !shown);
+
+    QTRY_COMPARE(fresh.edtcom->text(), QString("/dev/ttyUSB1"));
+    QCOMPARE(paintedWhenSet, std::optional<bool>(shown));
 }
 
 void PortFieldTest::portOfAnOpenedExchangeIsRemembered()
