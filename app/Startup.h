@@ -20,6 +20,6 @@ void SetUpApplication();
 
 // Gives the Serial: box its start value (the --port argument, else the one
 // likely iGate plugged in, else the port of the last exchange that opened,
-// else "COM1"; ports are listed only once the window has been painted) and from now
-// on remembers the port of every exchange that opens.
+// else "COM1"; ports are listed only once the window has been painted) and
+// from now on remembers the port of every exchange that opens.
 void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument);
