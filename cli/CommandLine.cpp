@@ -62,14 +62,6 @@ const Subcommand *FindSubcommand(Command command)
     return nullptr;
 }
 
-QString KeyList()
-{
-    QStringList keys;
-    for (const SettingKey &key : kSettingKeys)
-        keys << QLatin1String(key.key);
-    return keys.join(QStringLiteral(", "));
-}
-
 // Options that take a value; the rest are flags.
 bool TakesValue(const QString &option)
 {
@@ -166,8 +158,8 @@ struct Parser
         const QString key = text.left(equals);
         const std::optional<ConfigField> field = FieldForSettingKey(key);
         if (!field)
-            return fail(
-                QStringLiteral("set: unknown key \"%1\" (the keys are %2)").arg(key, KeyList()));
+            return fail(QStringLiteral("set: unknown key \"%1\" (the keys are %2)")
+                            .arg(key, SettingKeyList()));
         for (const Assignment &earlier : options.assignments) {
             if (earlier.field == *field)
                 return fail(QStringLiteral("set: %1 given twice").arg(key));
@@ -267,7 +259,7 @@ QString HelpText()
         "  --trace-secrets  keep the Wi-Fi password and the passcode in the trace\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
-    text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(KeyList());
+    text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(SettingKeyList());
     text += QStringLiteral("\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
     for (const Subcommand &entry : kSubcommands)
         text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));

@@ -33,10 +33,8 @@ void ProgressLine::clear()
     shown_ = false;
 }
 
-ConsoleWindow::ConsoleWindow(const std::string &port, const SerialLink &link,
-                             ProgressLine &progress)
+ConsoleWindow::ConsoleWindow(const std::string &port, ProgressLine &progress)
     : port_(port)
-    , link_(link)
     , progress_(progress)
 {
 }
@@ -55,6 +53,12 @@ void ConsoleWindow::setConfigText(std::size_t field, const std::string &text)
     ++fieldsSet_;
 }
 
+void ConsoleWindow::setReadingIndicatorVisible(bool visible)
+{
+    if (!visible && readEnded_)
+        readEnded_();
+}
+
 void ConsoleWindow::setBusy(bool busy)
 {
     if (busy)
@@ -65,12 +69,6 @@ void ConsoleWindow::setBusy(bool busy)
 
 void ConsoleWindow::showMessage(const std::string &text)
 {
-    // Until every failed open reports through showPortError, the cause is
-    // asked of the link here.
-    if (text == messages::kSerialPortError && !link_.isOpen()) {
-        showPortError(link_.openFailureDetail());
-        return;
-    }
     progress_.clear();
     messages_.push_back(text);
     std::fprintf(stderr, "%s\n", text.c_str());

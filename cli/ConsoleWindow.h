@@ -7,6 +7,7 @@
 #include "protocol/ConfigExchanges.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ private:
 class ConsoleWindow final : public ExchangeWindow
 {
 public:
-    ConsoleWindow(const std::string &port, const SerialLink &link, ProgressLine &progress);
+    ConsoleWindow(const std::string &port, ProgressLine &progress);
+
+    // Called whenever a read ends, on every path: the exchange hides its
+    // "reading" indicator then.
+    void setReadEndedHandler(std::function<void()> handler) { readEnded_ = std::move(handler); }
 
     // What the progress line says while the exchange blocks (the line pulse
     // of a read, the whole of a write).
@@ -50,7 +55,7 @@ public:
     void setConfigText(std::size_t field, const std::string &text) override;
     ConfigTexts configTexts() const override { return texts_; }
     std::string portName() const override { return port_; }
-    void setReadingIndicatorVisible(bool) override {}
+    void setReadingIndicatorVisible(bool visible) override;
     void focusPortName() override {}
     void setExchangeButtonsEnabled(bool) override {}
     void setBusy(bool busy) override;
@@ -59,12 +64,12 @@ public:
 
 private:
     std::string port_;
-    const SerialLink &link_;
     ProgressLine &progress_;
     std::string busyText_;
     ConfigTexts texts_;
     int fieldsSet_ = 0;
     std::vector<std::string> messages_;
+    std::function<void()> readEnded_;
 };
 
 } // namespace igate::cli

@@ -12,7 +12,8 @@ DeviceSession::DeviceSession(const Options &options)
             return;
     }
     window_ = std::make_unique<ConsoleWindow>(options.port.value_or(QString()).toStdString(),
-                                              link(), progress_);
+                                              progress_);
+    window_->setReadEndedHandler([this] { loop_.quit(); });
     exchanges_
         = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_, delay_);
     // The same timers as the window's: precise, ticking until disabled.
@@ -21,8 +22,9 @@ DeviceSession::DeviceSession(const Options &options)
     parseQTimer_.setInterval(timing::kParseDelayMs);
     parseQTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pollQTimer_, &QTimer::timeout, &pollQTimer_, [this] { afterPollTick(); });
-    QObject::connect(&parseQTimer_, &QTimer::timeout, &parseQTimer_, [this] { afterParseTick(); });
-    QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { afterReceive(); });
+    QObject::connect(&parseQTimer_, &QTimer::timeout, &parseQTimer_,
+                     [this] { exchanges_->parseTick(); });
+    QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
 }
 
 SerialLink &DeviceSession::link()
@@ -35,32 +37,14 @@ SerialLink &DeviceSession::link()
 void DeviceSession::afterPollTick()
 {
     exchanges_->pollTick();
-    if (!exchanges_->isReading()) {
-        loop_.quit();
+    if (!exchanges_->isReading())
         return;
-    }
     if (pollQTimer_.isActive())
         progress_.show("waiting for the device: request "
                        + std::to_string(exchanges_->readAttempts()) + " of "
                        + std::to_string(timing::kMaxPrintRequests));
     else
         progress_.show("receiving the settings");
-}
-
-// A read ends here as soon as the whole reply is in.
-void DeviceSession::afterReceive()
-{
-    const bool wasReading = exchanges_->isReading();
-    exchanges_->receive();
-    if (wasReading && !exchanges_->isReading())
-        loop_.quit();
-}
-
-void DeviceSession::afterParseTick()
-{
-    exchanges_->parseTick();
-    if (!exchanges_->isReading())
-        loop_.quit();
 }
 
 bool DeviceSession::read(ConfigTexts &texts)

@@ -33,8 +33,6 @@ public:
 private:
     SerialLink &link();
     void afterPollTick();
-    void afterReceive();
-    void afterParseTick();
 
     QString error_;
     SerialLine line_;

@@ -140,6 +140,8 @@ std::string EncodeField(const FieldLayout &layout, const std::string &text)
     return value;
 }
 
+} // namespace
+
 int DigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -150,8 +152,6 @@ int DigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator, int limit)
 {

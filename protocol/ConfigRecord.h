@@ -123,6 +123,9 @@ DecodeStatus DecodeConfigRecord(std::string_view payload, ConfigTarget &target);
 // base prefix ($ x X hex, % binary, & octal), one or more digits, nothing after.
 std::optional<long long> ParseDeviceInteger(std::string_view text);
 
+// The value of a digit in any base up to 16 (0-9, a-f, A-F); -1 for anything else.
+int DigitValue(char c);
+
 // Removes every leading and trailing byte <= 32.
 std::string_view TrimControlAndSpace(std::string_view text);
 

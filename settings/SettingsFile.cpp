@@ -58,14 +58,6 @@ bool HasControlCharacter(const QString &value)
     return false;
 }
 
-QString KnownKeys()
-{
-    QStringList keys;
-    for (const SettingKey &key : kSettingKeys)
-        keys << QLatin1String(key.key);
-    return keys.join(QStringLiteral(", "));
-}
-
 // The value of one key as text, or a rule it breaks.
 std::optional<QString> ValueText(ConfigField field, const QJsonValue &value, QString *rule)
 {
@@ -116,6 +108,14 @@ const char *SettingKeyForField(ConfigField field)
     return "";
 }
 
+QString SettingKeyList()
+{
+    QStringList keys;
+    for (const SettingKey &key : kSettingKeys)
+        keys << QLatin1String(key.key);
+    return keys.join(QStringLiteral(", "));
+}
+
 QString CheckSettingValue(ConfigField field, const QString &value)
 {
     if (field >= kFieldCount)
@@ -158,9 +158,8 @@ SettingsParse ParseSettings(const QByteArray &json, const QString &source, Missi
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::optional<ConfigField> field = FieldForSettingKey(it.key());
         if (!field)
-            return Refuse(
-                source,
-                QStringLiteral("\"%1\": unknown key (the keys are %2)").arg(it.key(), KnownKeys()));
+            return Refuse(source, QStringLiteral("\"%1\": unknown key (the keys are %2)")
+                                      .arg(it.key(), SettingKeyList()));
         QString rule;
         const std::optional<QString> text = ValueText(*field, it.value(), &rule);
         if (text)

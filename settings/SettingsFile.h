@@ -35,6 +35,8 @@ extern const std::array<SettingKey, kFieldCount> kSettingKeys;
 std::optional<ConfigField> FieldForSettingKey(const QString &key);
 // The file key of a field ("aprs_port" for AprsServerPort).
 const char *SettingKeyForField(ConfigField field);
+// Every key in file order, for messages: "wifi_ssid, wifi_password, ...".
+QString SettingKeyList();
 
 // Whether every key must be present (a whole backup to write) or only the
 // ones to change.

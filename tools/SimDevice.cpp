@@ -67,17 +67,6 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> Unescape(std::string_view text)
 {
     std::string out;
@@ -87,9 +76,9 @@ std::optional<std::string> Unescape(std::string_view text)
         } else if (i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
             i += 1;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0
-                   && HexDigit(text[i + 3]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && DigitValue(text[i + 2]) >= 0
+                   && DigitValue(text[i + 3]) >= 0) {
+            out += static_cast<char>(DigitValue(text[i + 2]) * 16 + DigitValue(text[i + 3]));
             i += 3;
         } else {
             return std::nullopt;

@@ -363,8 +363,9 @@ TEST_P(OfflineCommand, PrintsAndExits)
     }
     const ProgramRun run = RunConfig(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-    if (c.out)
+    if (c.out) {
         EXPECT_EQ(run.out.toStdString(), c.out);
+    }
     EXPECT_TRUE(run.err.contains(QLatin1String(c.err))) << run.err.toStdString();
 }
 
