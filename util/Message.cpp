@@ -1,0 +1,37 @@
+#include "util/Message.h"
+
+namespace igate {
+
+std::string FillTemplate(std::string_view text, const std::vector<std::string> &args)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '%' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == '%') {
+            out += '%';
+            ++i;
+        } else if (next >= '1' && next <= '9'
+                   && static_cast<std::size_t>(next - '1') < args.size()) {
+            out += args[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FormatMessage(const Message &message)
+{
+    if (message.text == nullptr)
+        return {};
+    return FillTemplate(message.text, message.args);
+}
+
+} // namespace igate
