@@ -14,7 +14,7 @@
 //
 //   bench_exchanges [--sim PROGRAM] [--writes N] [--reads N]
 
-#include "tests/e2e/Harness.h"
+#include "tools/SimHarness.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 

@@ -5,7 +5,7 @@
 //
 //   window_shot OUTPUT.png [SIM_PROGRAM]
 
-#include "tests/e2e/Harness.h"
+#include "tools/SimHarness.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 

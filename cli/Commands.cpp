@@ -2,6 +2,7 @@
 
 #include "cli/DeviceSession.h"
 #include "cli/OfflineCommands.h"
+#include "igate/Version.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdio>

@@ -27,7 +27,7 @@ fi
 
 out=fuzz-build
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DIGATE_FUZZ=ON -DIGATE_BUILD_GUI=OFF -DIGATE_BUILD_TESTS=OFF >/dev/null
+    -DIGATE_FUZZ=ON -DIGATE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out" --parallel
 
 # Longest input per target: receive buffers can grow to several KB.

@@ -19,7 +19,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The build's progress goes to stderr: stdout is the package's path alone.
 {
     cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX=/usr -DIGATE_BUILD_TESTS=OFF "${launcher[@]}"
+        -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF "${launcher[@]}"
     cmake --build "$builddir" --parallel
     rm -f "$builddir"/*.deb
     (cd "$builddir" && cpack -G DEB)

@@ -17,9 +17,10 @@ if [ "${1:-}" = "--no-sim" ] || [ ! -x build/igate-sim ]; then
     exec build/igate-config
 fi
 
-# The link gives the simulated device a name that stays the same from run to
-# run; what is written to it lasts while it runs.
-link=/tmp/igate-sim-${USER:-$(id -un)}
+# The link gives the simulated device a name of this run's own (two runs by one
+# user each get their own simulator); what is written to it lasts while it runs.
+link_dir=$(mktemp -d "${TMPDIR:-/tmp}/igate-sim.XXXXXX")
+link=$link_dir/igate
 sim_out=$(mktemp)
 build/igate-sim --link "$link" >"$sim_out" &
 sim_pid=$!
@@ -29,6 +30,7 @@ stop_all() {
     kill "$sim_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -f "$sim_out"
+    rm -rf "$link_dir"
 }
 trap stop_all EXIT
 trap 'exit 130' INT

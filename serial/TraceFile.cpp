@@ -1,4 +1,5 @@
 #include "serial/TraceFile.h"
+#include "igate/Version.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,12 +30,7 @@ std::unique_ptr<TracingLink> OpenTraceFile(SerialLink &inner, const QString &pat
         file->write("\n", 1);
         file->flush();
     };
-#ifdef IGATE_VERSION
-    const char *version = IGATE_VERSION;
-#else
-    const char *version = "";
-#endif
-    sink(std::string("igate-config ") + version + " serial trace; Wi-Fi password and passcode "
+    sink(std::string("igate-config ") + IGATE_VERSION + " serial trace; Wi-Fi password and passcode "
          + (keepSecrets ? "kept" : "masked"));
     return std::make_unique<TracingLink>(
         inner, sink, [clock] { return clock->elapsed(); }, keepSecrets);

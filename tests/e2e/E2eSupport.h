@@ -4,7 +4,7 @@
 // instead of shown in boxes, and igate-sim as built beside the tests.
 
 #include "protocol/ConfigRecord.h"
-#include "tests/e2e/Harness.h"
+#include "tools/SimHarness.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 
