@@ -30,8 +30,8 @@ std::unique_ptr<TracingLink> OpenTraceFile(SerialLink &inner, const QString &pat
         file->write("\n", 1);
         file->flush();
     };
-    sink(std::string("igate-config ") + IGATE_VERSION + " serial trace; Wi-Fi password and passcode "
-         + (keepSecrets ? "kept" : "masked"));
+    sink(std::string("igate-config ") + IGATE_VERSION
+         + " serial trace; Wi-Fi password and passcode " + (keepSecrets ? "kept" : "masked"));
     return std::make_unique<TracingLink>(
         inner, sink, [clock] { return clock->elapsed(); }, keepSecrets);
 }
