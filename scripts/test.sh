@@ -17,6 +17,12 @@ if [ "${1:-}" = "--sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 fi
 
+# ccache, where installed, shares compiled objects between checkouts of the tree.
+if command -v ccache >/dev/null; then
+    cmake_args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
+
 cmake -S . -B "$builddir" -G Ninja "${cmake_args[@]}"
 cmake --build "$builddir" --parallel
 
