@@ -32,4 +32,4 @@ IGATE_BENCH_PACKAGES=(xvfb xauth)
 
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
 # runtimes, and Qt Core for the settings file parser.
-IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)
+IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev)
