@@ -159,6 +159,7 @@ Message DescribeRefusal(const FieldRefusal &refusal)
     switch (refusal.reason) {
     case RefusalReason::TooLong:
         return MakeMessage(
+            kRecordContext,
             IGATE_TR("Record", "%1 is too long for the device: %2 bytes, at most %3."), rule.name,
             std::to_string(refusal.bytes), std::to_string(rule.width));
     case RefusalReason::Marker:
@@ -173,6 +174,7 @@ Message DescribeRefusal(const FieldRefusal &refusal)
                            rule.name);
     case RefusalReason::ZeroByte:
         return MakeMessage(
+            kRecordContext,
             IGATE_TR("Record", "%1 holds a zero byte, which the device cannot store."), rule.name);
     case RefusalReason::NotAnInteger:
         break;
