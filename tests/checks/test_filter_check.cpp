@@ -39,6 +39,8 @@ TEST_P(FilterCheck, NamesTheFirstBadTermAndWhatWasExpected)
         return;
     }
     ASSERT_TRUE(hint);
+    EXPECT_STREQ(message->context, "Hints");
+    EXPECT_EQ(hint->find('%'), std::string::npos) << *hint; // every placeholder filled
     if (!c.badTerm.empty()) {
         EXPECT_NE(hint->find('"' + c.badTerm + '"'), std::string::npos) << *hint;
     }
