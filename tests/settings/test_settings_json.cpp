@@ -222,6 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "A"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Every byte but the three the device cannot store, and every number the
+// record holds, goes through a file unchanged.
+TEST(SettingsJsonRange, EveryStorableByteAndEveryRecordNumberIsTaken)
+{
+    ConfigTexts texts = kWindowDefaults;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == '\n' || byte == '\r')
+            continue;
+        texts[WifiPassword] = "<" + std::string(1, static_cast<char>(byte)) + ">";
+        const SettingsJsonParse parse
+            = ParseSettingsJson(FormatSettingsJson(texts), MissingKeys::Refuse);
+        ASSERT_TRUE(parse.values) << byte << ": " << FormatMessage(parse.error);
+        EXPECT_EQ((*parse.values)[WifiPassword], texts[WifiPassword]) << byte;
+    }
+    for (int packets = kMaxPacketsRecordRange.min; packets <= kMaxPacketsRecordRange.max;
+         ++packets) {
+        texts[MaxPacketsPerMinute] = std::to_string(packets);
+        const SettingsJsonParse parse
+            = ParseSettingsJson(FormatSettingsJson(texts), MissingKeys::Refuse);
+        ASSERT_TRUE(parse.values) << packets << ": " << FormatMessage(parse.error);
+        EXPECT_EQ((*parse.values)[MaxPacketsPerMinute], texts[MaxPacketsPerMinute]);
+    }
+}
+
 TEST(SettingsJsonFormat, WritesUtf8AsTextAndOtherBytesAsLowerCaseHex)
 {
     ConfigTexts texts = kWindowDefaults;
