@@ -21,7 +21,7 @@ igate_install_missing() {
 
 IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
-    libgtest-dev libgmock-dev xdg-utils scdoc gzip)
+    libgtest-dev libgmock-dev nlohmann-json3-dev xdg-utils scdoc gzip)
 
 # The Debian package (scripts/package.sh) and its checks (scripts/package-check.sh).
 IGATE_PACKAGE_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils appstream lintian
@@ -32,4 +32,4 @@ IGATE_BENCH_PACKAGES=(xvfb xauth)
 
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
 # runtimes, and Qt Core for the settings file parser.
-IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)
+IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev)
