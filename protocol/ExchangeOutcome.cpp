@@ -18,13 +18,13 @@ Message Fixed(const char *text)
     return Message{"", text, {}};
 }
 
-std::string FieldNames(const std::vector<ConfigField> &fields)
+std::string FieldNames(const std::vector<ConfigField> &fields, FieldNamer nameOf)
 {
     std::string names;
     for (const ConfigField field : fields) {
         if (!names.empty())
             names += ", ";
-        names += kConfigLayout[field].displayName;
+        names += nameOf(field);
     }
     return names;
 }
@@ -74,7 +74,7 @@ std::vector<Message> BadDataWords(const BadDataDetail &bad)
     return {};
 }
 
-std::vector<Message> UnconfirmedWords(const ExchangeOutcome &outcome)
+std::vector<Message> UnconfirmedWords(const ExchangeOutcome &outcome, FieldNamer nameOf)
 {
     std::vector<Message> words;
     switch (outcome.unconfirmed) {
@@ -92,7 +92,7 @@ std::vector<Message> UnconfirmedWords(const ExchangeOutcome &outcome)
         words.push_back(MakeMessage(
             kContext,
             IGATE_TR("Exchange", "Read back, these settings differ from what was sent: %1."),
-            FieldNames(outcome.differing)));
+            FieldNames(outcome.differing, nameOf)));
         break;
     }
     return words;
@@ -155,7 +155,12 @@ std::vector<ConfigField> DifferingFields(const ConfigTexts &sent, const ConfigTe
     return differing;
 }
 
-OutcomeWords WordOutcome(const ExchangeOutcome &outcome)
+const char *FieldCaption(ConfigField field)
+{
+    return kConfigLayout[field].displayName;
+}
+
+OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
 {
     switch (outcome.kind) {
     case OutcomeKind::Loaded:
@@ -182,7 +187,7 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome)
     case OutcomeKind::NotConfirmed:
         return {
             MakeMessage(kContext, IGATE_TR("Exchange", "The device did not confirm the settings.")),
-            UnconfirmedWords(outcome)};
+            UnconfirmedWords(outcome, nameOf)};
     case OutcomeKind::RefusedField:
         return {MakeMessage("", "%1", DescribeOverflow(outcome.refusal)), {}};
     case OutcomeKind::Failed:

@@ -108,6 +108,10 @@ struct OutcomeWords
     std::vector<Message> details;
 };
 
-OutcomeWords WordOutcome(const ExchangeOutcome &outcome);
+// How a front end names a field in messages (the window's caption, a file key).
+using FieldNamer = const char *(*)(ConfigField field);
+const char *FieldCaption(ConfigField field);
+
+OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf = &FieldCaption);
 
 } // namespace igate
