@@ -193,13 +193,15 @@ TEST_F(CommandLineWithSim, MissingPortFailsWithThePortError)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
-// A device that answers every print request with the same settings and
-// ignores write frames, played on a pty by a thread.
+// A device that answers every print request with the same reply (by default
+// its settings) and ignores write frames, played on a pty by a thread.
 class StubbornDevice
 {
 public:
-    StubbornDevice()
-        : thread_([this] { play(); })
+    explicit StubbornDevice(std::string reply
+                            = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n")
+        : reply_(std::move(reply))
+        , thread_([this] { play(); })
     {
     }
     ~StubbornDevice()
@@ -213,7 +215,6 @@ public:
 private:
     void play()
     {
-        const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n";
         std::string received;
         while (!stop_) {
             received += pty_.readAvailable(50);
@@ -221,7 +222,7 @@ private:
                 const std::string line = received.substr(0, at + 1);
                 received.erase(0, at + 1);
                 if (line.find("^PRINTCONFIGS^") != std::string::npos)
-                    pty_.write(reply);
+                    pty_.write(reply_);
                 else if (line.find("^WRITECONFIGS^[") != std::string::npos)
                     ++writeFrames_;
             }
@@ -229,6 +230,7 @@ private:
     }
 
     test::Pty pty_;
+    const std::string reply_;
     std::atomic<bool> stop_{false};
     std::atomic<int> writeFrames_{0};
     std::thread thread_;
@@ -300,6 +302,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Settings sent, not read back to verify them.\n",
                                   true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A reply that is not a whole record: exit 1, the reason under the message,
+// nothing printed or saved, and set writes nothing.
+TEST(CommandLineWithStubbornDevice, BadDataWritesNothing)
+{
+    const std::string noisy = EncodeConfigRecord(kDeviceSettings).insert(100, "\x13\xfe");
+    StubbornDevice device("^CONFIGS^[" + noisy + "]^\r\n");
+    QTemporaryDir dir;
+    const QString output = dir.filePath("backup.json");
+    const QString said = "Bad data! Load new settings.\n"
+                         "The reply did not hold a valid settings record: 189 bytes where the "
+                         "record has 187.\n";
+
+    const ProgramRun read = RunConfig({"read", "--port", device.path()});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err, said);
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
+
+    const ProgramRun saved = RunConfig({"read", "--port", device.path(), "-o", output});
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(output));
+
+    const ProgramRun set = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_EQ(set.err, said);
+    EXPECT_EQ(device.writeFrames(), 0);
+}
 
 struct Refused
 {
