@@ -1,6 +1,7 @@
 #include "protocol/ConfigExchanges.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace igate {
 
@@ -21,6 +22,38 @@ ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window, Excha
     , parseTimer_(parseTimer)
     , delay_(delay)
 {
+}
+
+namespace {
+
+bool IsAllowedMove(ExchangeState from, ExchangeState to)
+{
+    switch (to) {
+    case ExchangeState::Writing:
+        return from == ExchangeState::Idle;
+    case ExchangeState::Polling:
+        return from != ExchangeState::Ending;
+    case ExchangeState::WaitingToParse:
+        return from == ExchangeState::Polling;
+    case ExchangeState::Ending:
+        return true; // a refusal or a failure ends even what never started
+    case ExchangeState::Idle:
+        return from == ExchangeState::Ending;
+    }
+    return false;
+}
+
+} // namespace
+
+// A move the table does not allow is a fault of this program: the entry
+// point's catch ends the exchange and says so.
+void ConfigExchanges::moveTo(ExchangeState next)
+{
+    if (!IsAllowedMove(state_, next))
+        throw std::logic_error("the exchange cannot move from state "
+                               + std::to_string(static_cast<int>(state_)) + " to "
+                               + std::to_string(static_cast<int>(next)));
+    state_ = next;
 }
 
 bool ConfigExchanges::isReading() const
@@ -109,7 +142,7 @@ void ConfigExchanges::write()
         finish(refused, Order::CloseThenReport);
         return;
     }
-    state_ = ExchangeState::Writing;
+    moveTo(ExchangeState::Writing);
     window_.setExchangeButtonsEnabled(false);
     buffer_.clear();
     link_.setDevice(window_.portName());
@@ -144,7 +177,7 @@ void ConfigExchanges::read()
     if (state_ != ExchangeState::Idle && !restart)
         return;
     purpose_ = ReadPurpose::Load;
-    state_ = ExchangeState::Polling;
+    moveTo(ExchangeState::Polling);
     readAttempts_ = 0;
     window_.setExchangeButtonsEnabled(false);
     showIndicator();
@@ -171,7 +204,7 @@ void ConfigExchanges::beginPolling(ReadPurpose purpose)
     window_.setBusy(false);
     if (lost())
         return finishLost();
-    state_ = ExchangeState::Polling;
+    moveTo(ExchangeState::Polling);
     pollTimer_.enable();
 }
 
@@ -200,7 +233,7 @@ void ConfigExchanges::poll()
         ++readAttempts_;
         pollTimer_.enable();
     } else if (replySeen) {
-        state_ = ExchangeState::WaitingToParse;
+        moveTo(ExchangeState::WaitingToParse);
         parseTimer_.enable();
     } else {
         ExchangeOutcome silent = MakeOutcome(OutcomeKind::NoReply);
@@ -311,7 +344,7 @@ void ConfigExchanges::finish(const ExchangeOutcome &outcome, Order order)
                             && state_ != ExchangeState::Idle;
     stopTimers();
     window_.setBusy(false);
-    state_ = ExchangeState::Ending;
+    moveTo(ExchangeState::Ending);
     const auto closeAndRelease = [this] {
         if (link_.isOpen() || link_.isLost())
             link_.close();
@@ -328,7 +361,7 @@ void ConfigExchanges::finish(const ExchangeOutcome &outcome, Order order)
         window_.focusPortName();
     if (order == Order::ReportThenClose)
         closeAndRelease();
-    state_ = ExchangeState::Idle;
+    moveTo(ExchangeState::Idle);
     lastOutcome_ = outcome;
     window_.exchangeEnded(outcome);
 }

@@ -115,7 +115,8 @@ inline constexpr int kMaxPrintRequests = 25;
 //                              "Read Config" (a new read restarts a read under way)
 //   Writing -> Polling         the frame is out: the settings are read back
 //   Polling -> WaitingToParse  a poll saw the reply's start marker
-//   any but Idle -> Ending     the outcome is known; its box may be open
+//   any -> Ending              the outcome is known (a refusal or a failure
+//                              included); its box may be open
 //   Ending -> Idle             the port is closed, the box dismissed
 enum class ExchangeState { Idle, Writing, Polling, WaitingToParse, Ending };
 
@@ -163,6 +164,7 @@ private:
     void poll();
     void parse();
     void arrive();
+    void moveTo(ExchangeState next);
     void beginPolling(ReadPurpose purpose);
     void linePulse(int holdMs);
     bool sendOrLose(std::string_view bytes);
