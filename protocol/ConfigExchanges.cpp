@@ -139,19 +139,13 @@ void ConfigExchanges::write()
         // The record would lose its fixed layout: refuse before touching the port.
         ExchangeOutcome refused = MakeOutcome(OutcomeKind::RefusedField);
         refused.refusal = *overflow;
-        finish(refused, Order::CloseThenReport);
-        return;
+        return finish(refused, Order::CloseThenReport);
     }
     moveTo(ExchangeState::Writing);
     window_.setExchangeButtonsEnabled(false);
     buffer_.clear();
-    link_.setDevice(window_.portName());
-    if (!link_.open()) {
-        ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
-        failed.detail = link_.openFailureDetail();
-        finish(failed, Order::ReportThenClose);
+    if (!openOrReport())
         return;
-    }
     window_.setBusy(true);
     linePulse(timing::kWriteLineHoldMs);
     delay_.wait(timing::kWriteSettleMs);
@@ -182,14 +176,21 @@ void ConfigExchanges::read()
     window_.setExchangeButtonsEnabled(false);
     showIndicator();
     buffer_.clear();
+    if (openOrReport())
+        beginPolling(ReadPurpose::Load);
+}
+
+// Opens the port named in the window (an open port stays as it is); false
+// once the exchange has ended with the reason it would not open.
+bool ConfigExchanges::openOrReport()
+{
     link_.setDevice(window_.portName());
-    if (!link_.open()) {
-        ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
-        failed.detail = link_.openFailureDetail();
-        finish(failed, Order::ReportThenClose);
-        return;
-    }
-    beginPolling(ReadPurpose::Load);
+    if (link_.open())
+        return true;
+    ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
+    failed.detail = link_.openFailureDetail();
+    finish(failed, Order::ReportThenClose);
+    return false;
 }
 
 // The line pulse of a read, then a print request on every poll tick.

@@ -165,6 +165,7 @@ private:
     void parse();
     void arrive();
     void moveTo(ExchangeState next);
+    bool openOrReport();
     void beginPolling(ReadPurpose purpose);
     void linePulse(int holdMs);
     bool sendOrLose(std::string_view bytes);
