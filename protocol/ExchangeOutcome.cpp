@@ -38,6 +38,11 @@ std::vector<Message> HeardWords(const Heard &heard)
                                                  "cable and the port name, and that the board is "
                                                  "powered."))};
     case HeardKind::BytesOnly:
+        if (heard.sample.empty())
+            return {MakeMessage(kContext,
+                                IGATE_TR("Exchange", "Bytes came but no settings reply, none of "
+                                                     "them printable: a different device, or a "
+                                                     "speed other than 9600 baud?"))};
         return {MakeMessage(kContext,
                             IGATE_TR("Exchange", "Bytes came but no settings reply: a different "
                                                  "device, or a speed other than 9600 baud? It "

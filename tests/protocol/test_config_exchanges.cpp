@@ -1125,6 +1125,9 @@ INSTANTIATE_TEST_SUITE_P(
                 HeardKind::BytesOnly,
                 "Bytes came but no settings reply: a different device, or a speed other than "
                 "9600 baud? It sent: \"rst:0x1 boot ok\""},
+        Silence{"unprintableOnly", "\x01\xff\xfe\r\n", HeardKind::BytesOnly,
+                "Bytes came but no settings reply, none of them printable: a different device, "
+                "or a speed other than 9600 baud?"},
         Silence{"startMarkerOnly", "^CONFIGS^[", HeardKind::UnfinishedReply,
                 "A settings reply started but never ended."}),
     [](const auto &info) { return std::string(info.param.name); });
