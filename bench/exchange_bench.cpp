@@ -220,7 +220,8 @@ public:
         for (int i = 0; i < count; ++i) {
             QElapsedTimer write;
             write.start();
-            form_.btWriteConfig->click(); // the whole write runs inside the click
+            form_.btWriteConfig->click(); // the frame goes out inside the click
+            WaitIdly([&] { return !form_.exchanges().isBusy(); }, igate::e2e::kReadMs);
             durations.push_back(write.nsecsElapsed() / 1e6);
             WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
         }

@@ -110,6 +110,8 @@ struct Parser
             options.command = Command::Version;
         else if (name == QLatin1String("--trace-secrets"))
             options.traceSecrets = true;
+        else if (name == QLatin1String("--no-verify"))
+            options.verifyWrites = false;
         else
             return fail(QStringLiteral("unknown option %1").arg(name));
         return true;
@@ -183,6 +185,8 @@ struct Parser
             options.command = subcommand->command;
             positional.removeFirst();
         }
+        if (!subcommand && !options.verifyWrites)
+            return fail(QStringLiteral("--no-verify is only for write and set"));
         if (!subcommand)
             return options.output ? fail(QStringLiteral("-o is only for read")) : true;
         const QString name = QLatin1String(subcommand->name);
@@ -192,6 +196,9 @@ struct Parser
             return fail(QStringLiteral("%1 takes no --port").arg(name));
         if (!subcommand->takesOutput && options.output)
             return fail(QStringLiteral("-o is only for read"));
+        if (!options.verifyWrites && options.command != Command::Write
+            && options.command != Command::Set)
+            return fail(QStringLiteral("--no-verify is only for write and set"));
         const int count = static_cast<int>(positional.size());
         if (count < subcommand->minOperands)
             return fail(QStringLiteral("%1 needs %2").arg(name, subcommand->operandName));
@@ -240,7 +247,9 @@ QString UsageText()
         lines << QStringLiteral("  igate-config %1 %2")
                      .arg(QLatin1String(entry.synopsis), -33)
                      .arg(QLatin1String(entry.summary));
-    lines << QStringLiteral("  --trace FILE (any mode), --trace-secrets, --help, --version");
+    lines << QStringLiteral(
+        "  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
+        "--version");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -257,6 +266,9 @@ QString HelpText()
         "                   received, close, with milliseconds since start; the Wi-Fi\n"
         "                   password and the passcode are masked with *\n"
         "  --trace-secrets  keep the Wi-Fi password and the passcode in the trace\n"
+        "  --no-verify      write, set: send the settings without reading them back\n"
+        "                   (for a device that never answers); the exit status then\n"
+        "                   says only that they were sent\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
     text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(SettingKeyList());
@@ -264,8 +276,11 @@ QString HelpText()
     for (const Subcommand &entry : kSubcommands)
         text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));
     text += QStringLiteral("  igate-config read --port /dev/ttyUSB0 --trace read.trace\n"
-                           "\nExit status: 0 done; 1 the device or port failed (or set read back\n"
-                           "other settings, or check found hints); 2 bad usage or a bad file.\n");
+                           "\nA write is done once the device, read back, holds what was sent:\n"
+                           "the login in capitals, blanks at the ends dropped.\n"
+                           "\nExit status: 0 done; 1 the device or port failed (or did not give\n"
+                           "back what was written, or check found hints); 2 bad usage or a bad\n"
+                           "file.\n");
     return text;
 }
 

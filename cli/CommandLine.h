@@ -32,6 +32,7 @@ struct Options
     std::vector<Assignment> assignments; // set
     std::optional<QString> trace;        // --trace FILE
     bool traceSecrets = false;           // --trace-secrets
+    bool verifyWrites = true;            // write/set: false with --no-verify
 };
 
 // options on success; otherwise error is one line saying what was wrong.

@@ -16,18 +16,6 @@ void PrintError(const QString &text)
     std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
 }
 
-// Collects the texts a decoded record sets.
-class TextCollector final : public ConfigTarget
-{
-public:
-    void setConfigText(std::size_t field, const std::string &text) override
-    {
-        if (field < kFieldCount)
-            texts[field] = text;
-    }
-    ConfigTexts texts;
-};
-
 QString Quoted(const std::string &text)
 {
     return QLatin1Char('"') + QString::fromStdString(text) + QLatin1Char('"');
@@ -63,14 +51,6 @@ std::unique_ptr<DeviceSession> OpenSession(const Options &options)
 }
 
 } // namespace
-
-ConfigTexts StoredTexts(const ConfigTexts &texts)
-{
-    TextCollector collector;
-    collector.texts = texts;
-    DecodeConfigRecord(EncodeConfigRecord(texts), collector);
-    return collector.texts;
-}
 
 int UsageError(const QString &error)
 {
@@ -168,26 +148,12 @@ int RunSet(const Options &options)
     }
     NoteStoredDifferently(changed, fields);
     PrintHints(changed);
+    // The write reads the settings back and compares them, naming any field
+    // the device keeps differently (never its value).
     if (!session->write(changed))
         return kExitFailed;
-    ConfigTexts readBack;
-    if (!session->read(readBack))
-        return kExitFailed;
-
-    const ConfigTexts expected = StoredTexts(changed);
-    QStringList differing;
-    for (const SettingKey &key : kSettingKeys) {
-        if (readBack[key.field] != expected[key.field])
-            differing << QStringLiteral("%1 (sent %2, read back %3)")
-                             .arg(QLatin1String(key.key), Quoted(expected[key.field]),
-                                  Quoted(readBack[key.field]));
-    }
-    if (!differing.isEmpty()) {
-        PrintError(QStringLiteral("the device kept different settings: ")
-                   + differing.join(QStringLiteral(", ")));
-        return kExitFailed;
-    }
-    std::fprintf(stderr, "Settings written and read back.\n");
+    if (options.verifyWrites)
+        std::fprintf(stderr, "Settings written and read back.\n");
     return kExitDone;
 }
 

@@ -21,9 +21,4 @@ int RunRead(const Options &options);
 int RunWrite(const Options &options);
 int RunSet(const Options &options);
 
-// The texts a read gives back after texts were written (the device stores
-// the login in capitals, drops blanks at the ends, keeps the packet count as
-// a number).
-ConfigTexts StoredTexts(const ConfigTexts &texts);
-
 } // namespace igate::cli

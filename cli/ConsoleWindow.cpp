@@ -1,5 +1,7 @@
 #include "cli/ConsoleWindow.h"
 
+#include "settings/SettingsFile.h"
+
 #include <unistd.h>
 
 namespace igate::cli {
@@ -39,24 +41,8 @@ ConsoleWindow::ConsoleWindow(const std::string &port, ProgressLine &progress)
 {
 }
 
-void ConsoleWindow::reset()
+void ConsoleWindow::setReadingIndicatorVisible(bool)
 {
-    fieldsSet_ = 0;
-    messages_.clear();
-}
-
-void ConsoleWindow::setConfigText(std::size_t field, const std::string &text)
-{
-    if (field >= kFieldCount)
-        return;
-    texts_[field] = text;
-    ++fieldsSet_;
-}
-
-void ConsoleWindow::setReadingIndicatorVisible(bool visible)
-{
-    if (!visible && readEnded_)
-        readEnded_();
 }
 
 void ConsoleWindow::setBusy(bool busy)
@@ -70,17 +56,22 @@ void ConsoleWindow::setBusy(bool busy)
 void ConsoleWindow::showMessage(const std::string &text)
 {
     progress_.clear();
-    messages_.push_back(text);
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void ConsoleWindow::showPortError(const std::string &detail)
+void ConsoleWindow::showOutcome(const ExchangeOutcome &outcome)
 {
-    progress_.clear();
-    messages_.push_back(messages::kSerialPortError);
-    std::fprintf(stderr, "%s\n", messages::kSerialPortError);
-    if (!detail.empty())
-        std::fprintf(stderr, "%s\n", detail.c_str());
+    // Fields by the keys the command line and its files use.
+    const OutcomeWords words = WordOutcome(outcome, &SettingKeyForField);
+    showMessage(FormatMessage(words.text));
+    for (const Message &line : words.details)
+        std::fprintf(stderr, "%s\n", FormatMessage(line).c_str());
+}
+
+void ConsoleWindow::exchangeEnded(const ExchangeOutcome &)
+{
+    if (ended_)
+        ended_();
 }
 
 } // namespace igate::cli

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace igate::cli {
 
@@ -36,23 +35,18 @@ class ConsoleWindow final : public ExchangeWindow
 public:
     ConsoleWindow(const std::string &port, ProgressLine &progress);
 
-    // Called whenever a read ends, on every path: the exchange hides its
-    // "reading" indicator then.
-    void setReadEndedHandler(std::function<void()> handler) { readEnded_ = std::move(handler); }
+    // Called whenever an exchange ends, on every path, after its close.
+    void setEndedHandler(std::function<void()> handler) { ended_ = std::move(handler); }
 
     // What the progress line says while the exchange blocks (the line pulse
     // of a read, the whole of a write).
     void setBusyText(const std::string &text) { busyText_ = text; }
     // Before a write: the texts it sends.
     void setTexts(const ConfigTexts &texts) { texts_ = texts; }
-    // Forgets what the last exchange set and said.
-    void reset();
     const ConfigTexts &texts() const { return texts_; }
-    int fieldsSet() const { return fieldsSet_; }
-    const std::vector<std::string> &messages() const { return messages_; }
 
     // ExchangeWindow
-    void setConfigText(std::size_t field, const std::string &text) override;
+    void setConfigTexts(const ConfigTexts &texts) override { texts_ = texts; }
     ConfigTexts configTexts() const override { return texts_; }
     std::string portName() const override { return port_; }
     void setReadingIndicatorVisible(bool visible) override;
@@ -60,16 +54,16 @@ public:
     void setExchangeButtonsEnabled(bool) override {}
     void setBusy(bool busy) override;
     void showMessage(const std::string &text) override;
-    void showPortError(const std::string &detail) override;
+    // The message, then each line under it, on stderr.
+    void showOutcome(const ExchangeOutcome &outcome) override;
+    void exchangeEnded(const ExchangeOutcome &outcome) override;
 
 private:
     std::string port_;
     ProgressLine &progress_;
     std::string busyText_;
     ConfigTexts texts_;
-    int fieldsSet_ = 0;
-    std::vector<std::string> messages_;
-    std::function<void()> readEnded_;
+    std::function<void()> ended_;
 };
 
 } // namespace igate::cli

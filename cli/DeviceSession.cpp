@@ -13,7 +13,7 @@ DeviceSession::DeviceSession(const Options &options)
     }
     window_ = std::make_unique<ConsoleWindow>(options.port.value_or(QString()).toStdString(),
                                               progress_);
-    window_->setReadEndedHandler([this] { loop_.quit(); });
+    window_->setEndedHandler([this] { loop_.quit(); });
     exchanges_
         = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_, delay_);
     // The same timers as the window's: precise, ticking until disabled.
@@ -25,6 +25,7 @@ DeviceSession::DeviceSession(const Options &options)
     QObject::connect(&parseQTimer_, &QTimer::timeout, &parseQTimer_,
                      [this] { exchanges_->parseTick(); });
     QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
+    exchanges_->setVerifyWrites(options.verifyWrites);
 }
 
 SerialLink &DeviceSession::link()
@@ -37,7 +38,7 @@ SerialLink &DeviceSession::link()
 void DeviceSession::afterPollTick()
 {
     exchanges_->pollTick();
-    if (!exchanges_->isReading())
+    if (!exchanges_->isBusy())
         return;
     if (pollQTimer_.isActive())
         progress_.show("waiting for the device: request "
@@ -47,15 +48,20 @@ void DeviceSession::afterPollTick()
         progress_.show("receiving the settings");
 }
 
-bool DeviceSession::read(ConfigTexts &texts)
+// Runs the event loop until the exchange under way has ended.
+const ExchangeOutcome &DeviceSession::finish()
 {
-    window_->reset();
-    window_->setBusyText("resetting the device");
-    exchanges_->startRead();
-    if (exchanges_->isReading())
+    if (exchanges_->isBusy())
         loop_.exec();
     progress_.clear();
-    if (!window_->messages().empty() || window_->fieldsSet() < static_cast<int>(kFieldCount))
+    return exchanges_->lastOutcome();
+}
+
+bool DeviceSession::read(ConfigTexts &texts)
+{
+    window_->setBusyText("resetting the device");
+    exchanges_->startRead();
+    if (finish().kind != OutcomeKind::Loaded)
         return false;
     texts = window_->texts();
     return true;
@@ -63,13 +69,11 @@ bool DeviceSession::read(ConfigTexts &texts)
 
 bool DeviceSession::write(const ConfigTexts &texts)
 {
-    window_->reset();
     window_->setTexts(texts);
     window_->setBusyText("writing");
     exchanges_->writeConfig();
-    progress_.clear();
-    const std::vector<std::string> &said = window_->messages();
-    return said.size() == 1 && said.front() == messages::kConfigUploaded;
+    const OutcomeKind kind = finish().kind;
+    return kind == OutcomeKind::Uploaded || kind == OutcomeKind::SentUnverified;
 }
 
 } // namespace igate::cli

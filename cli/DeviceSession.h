@@ -27,10 +27,12 @@ public:
 
     // One read; the eight texts on success. Messages went to stderr.
     bool read(ConfigTexts &texts);
-    // One write of texts; true once the device was sent the frame.
+    // One write of texts; true once the device gave them back as sent (or,
+    // without verification, once the frame was sent).
     bool write(const ConfigTexts &texts);
 
 private:
+    const ExchangeOutcome &finish();
     SerialLink &link();
     void afterPollTick();
 

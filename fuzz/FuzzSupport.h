@@ -24,23 +24,6 @@
 
 namespace igate::fuzz {
 
-// Keeps the last text set for each field and how often each was set.
-class RecordingTarget : public ConfigTarget
-{
-public:
-    explicit RecordingTarget(const std::string &initial) { texts.fill(initial); }
-
-    void setConfigText(std::size_t field, const std::string &text) override
-    {
-        FUZZ_CHECK(field < kFieldCount);
-        texts[field] = text;
-        ++setCount[field];
-    }
-
-    ConfigTexts texts;
-    std::array<int, kFieldCount> setCount{};
-};
-
 inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';

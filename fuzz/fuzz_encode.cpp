@@ -120,8 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Texts the device keeps as they are come back unchanged from the record
     // (the login in capitals).
     if (roundTrips) {
-        RecordingTarget target("untouched");
-        DecodeConfigRecord(record, target);
+        const DecodedRecord decoded = DecodeConfigRecord(record);
+        // Field 8 is not checked for round trips; a record without an integer
+        // there is bad data as a whole.
+        if (decoded.status != DecodeStatus::Ok)
+            return 0;
         for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
             std::string expectedText = texts[i];
             if (kConfigLayout[i].upperCase) {
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                         c -= 'a' - 'A';
                 }
             }
-            FUZZ_CHECK(target.texts[i] == expectedText);
+            FUZZ_CHECK(decoded.texts[i] == expectedText);
         }
     }
     return 0;

@@ -46,11 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         const ReplyExtraction reply = ExtractConfigReply(text);
         FUZZ_CHECK((reply.status == ReplyStatus::NoReply) == !hasReply);
-        if (reply.status == ReplyStatus::Payload) {
-            RecordingTarget target("untouched");
-            if (DecodeConfigRecord(reply.payload, target) == DecodeStatus::BadData)
-                FUZZ_CHECK(target.texts[MaxPacketsPerMinute] == "untouched");
-        }
+        if (reply.status == ReplyStatus::Payload && reply.payload.size() != kConfigRecordSize)
+            FUZZ_CHECK(DecodeConfigRecord(reply.payload).status == DecodeStatus::BadData);
     }
     return 0;
 }

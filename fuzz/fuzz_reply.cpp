@@ -2,6 +2,7 @@
 // decoding of the payload, on an arbitrary receive buffer.
 
 #include "FuzzSupport.h"
+#include "protocol/ExchangeOutcome.h"
 
 #include <string>
 #include <string_view>
@@ -11,48 +12,38 @@ using namespace igate::fuzz;
 
 namespace {
 
-const std::string kUntouched = "\x01untouched";
-
-// Decodes a payload and checks what the fields end up with.
+// Decodes a payload and checks the value it gives.
 void CheckDecode(std::string_view payload)
 {
-    RecordingTarget target(kUntouched);
-    const DecodeStatus status = DecodeConfigRecord(payload, target);
-
-    // Fields 1 to 7 are set exactly once either way, trimmed, and come from
-    // their own place in the payload.
+    const DecodedRecord decoded = DecodeConfigRecord(payload);
+    // Only a whole record is ever good: a cut or padded one would shift fields.
+    if (payload.size() != kConfigRecordSize) {
+        FUZZ_CHECK(decoded.status == DecodeStatus::BadData);
+        return;
+    }
+    if (decoded.status == DecodeStatus::BadData) {
+        FUZZ_CHECK(!ParseDeviceInteger(payload.substr(kConfigLayout[MaxPacketsPerMinute].offset)));
+        return;
+    }
+    // Fields 1 to 7 are trimmed and come from their own place in the payload.
     for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
-        FUZZ_CHECK(target.setCount[i] == 1);
-        const std::string &text = target.texts[i];
+        const std::string &text = decoded.texts[i];
         FUZZ_CHECK(text.size() <= kConfigLayout[i].width);
         if (!text.empty()) {
             FUZZ_CHECK(static_cast<unsigned char>(text.front()) > 32);
             FUZZ_CHECK(static_cast<unsigned char>(text.back()) > 32);
-            FUZZ_CHECK(payload.size() > kConfigLayout[i].offset);
             FUZZ_CHECK(payload.substr(kConfigLayout[i].offset, kConfigLayout[i].width).find(text)
                        != std::string_view::npos);
         }
     }
-
-    const std::size_t count = MaxPacketsPerMinute;
-    if (status == DecodeStatus::BadData) {
-        // A failed decode leaves the packet count as it was.
-        FUZZ_CHECK(target.setCount[count] == 0);
-        FUZZ_CHECK(target.texts[count] == kUntouched);
-    } else {
-        FUZZ_CHECK(status == DecodeStatus::Ok);
-        FUZZ_CHECK(target.setCount[count] == 1);
-        FUZZ_CHECK(IsCanonicalDecimal(target.texts[count]));
-        // Two bytes hold at most two digits, or a sign and one digit.
-        FUZZ_CHECK(target.texts[count].size() <= 3);
-        FUZZ_CHECK(payload.size() > kConfigLayout[count].offset);
-    }
+    // Two bytes hold at most two digits, or a sign and one digit.
+    const std::string &count = decoded.texts[MaxPacketsPerMinute];
+    FUZZ_CHECK(IsCanonicalDecimal(count));
+    FUZZ_CHECK(count.size() <= 3);
 
     // A payload the encoder could have written comes back byte for byte.
-    if (IsCanonicalRecord(payload)) {
-        FUZZ_CHECK(status == DecodeStatus::Ok);
-        FUZZ_CHECK(EncodeConfigRecord(target.texts) == payload);
-    }
+    if (IsCanonicalRecord(payload))
+        FUZZ_CHECK(EncodeConfigRecord(decoded.texts) == payload);
 }
 
 // A read ends as soon as the first reply is complete. That is only right if
@@ -108,6 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         FUZZ_CHECK(reply.payload.empty());
     }
+
+    // What a read that ends without a reply says it heard: a short sample of
+    // printable bytes, and an unfinished reply only when a start marker came.
+    const Heard heard = DescribeHeard(buffer);
+    FUZZ_CHECK(heard.sample.size() <= 32);
+    for (const char c : heard.sample)
+        FUZZ_CHECK(c >= 32 && c < 127);
+    FUZZ_CHECK((heard.kind == HeardKind::Nothing) == buffer.empty());
+    if (reply.status != ReplyStatus::NoReply && DescribeBadData(buffer).kind == BadDataKind::WrongLength)
+        FUZZ_CHECK(reply.payload.size() != kConfigRecordSize);
 
     // The input itself as a payload, and mapped onto printable ASCII so that
     // records the encoder could have written turn up often.

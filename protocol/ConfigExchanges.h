@@ -5,6 +5,7 @@
 // the tests wire in fakes with a recorded timeline.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/ExchangeOutcome.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ public:
     // Drains output, discards input, drops RTS then DTR, closes. No-op when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    virtual bool isLost() const { return false; }
     // One write of all bytes; waits until the driver took them. Nothing on a
     // closed port. Returns false when not every byte was taken (closed port,
     // lost device, or the driver did not take them in time).
@@ -40,22 +42,28 @@ public:
 };
 
 // What the exchanges need of the main window.
-class ExchangeWindow : public ConfigTarget
+class ExchangeWindow
 {
 public:
+    virtual ~ExchangeWindow() = default;
     virtual ConfigTexts configTexts() const = 0;
+    // All eight fields at once, from a good record only.
+    virtual void setConfigTexts(const ConfigTexts &texts) = 0;
     virtual std::string portName() const = 0;
     virtual void setReadingIndicatorVisible(bool visible) = 0;
     virtual void focusPortName() = 0;
-    // Both exchange buttons; disabled while a read is under way.
+    // Both exchange buttons; disabled while an exchange is under way.
     virtual void setExchangeButtonsEnabled(bool enabled) = 0;
     // Wait cursor while the window is blocked in a protocol wait.
     virtual void setBusy(bool busy) = 0;
     // Modal message box; returns when the user has dismissed it. Timer ticks
     // and received data are still handled while it is open.
     virtual void showMessage(const std::string &text) = 0;
-    // "Serial Port Error!" after a failed open, with what is known of the cause.
-    virtual void showPortError(const std::string &detail);
+    // The message box of an exchange's ending (see WordOutcome); modal as
+    // showMessage(). Not called for a read that loaded the settings.
+    virtual void showOutcome(const ExchangeOutcome &outcome) = 0;
+    // Called once at the very end of every exchange, after its box and its close.
+    virtual void exchangeEnded(const ExchangeOutcome &) {}
 };
 
 // A timer whose tick handler is called by the owner. enable() on an enabled
@@ -101,18 +109,22 @@ inline constexpr int kParseDelayMs = 1000;
 inline constexpr int kMaxPrintRequests = 25;
 } // namespace timing
 
-namespace messages {
-inline constexpr const char *kSerialPortError = "Serial Port Error!";
-inline constexpr const char *kConfigUploaded = "Config uploaded!";
-inline constexpr const char *kNoReply = "Serial data error. Please try again...";
-inline constexpr const char *kReplyVanished = "Serial data error. Please try again.";
-inline constexpr const char *kBadData = "Bad data! Load new settings.";
-} // namespace messages
+// Where an exchange stands. The moves:
+//   Idle -> Writing            "Write Config" (only from Idle)
+//   Idle, Polling, WaitingToParse -> Polling
+//                              "Read Config" (a new read restarts a read under way)
+//   Writing -> Polling         the frame is out: the settings are read back
+//   Polling -> WaitingToParse  a poll saw the reply's start marker
+//   any -> Ending              the outcome is known (a refusal or a failure
+//                              included); its box may be open
+//   Ending -> Idle             the port is closed, the box dismissed
+enum class ExchangeState { Idle, Writing, Polling, WaitingToParse, Ending };
 
 // The two exchanges. The owner calls each method from the matching event:
 // the two button clicks, the two timer ticks and the port's data arrival.
 // pollTimer ticks every kPollIntervalMs, parseTimer after kParseDelayMs.
-// No method lets an exception escape.
+// Each method is an event entry point and lets no exception escape: a
+// failure ends the exchange with OutcomeKind::Failed.
 class ConfigExchanges
 {
 public:
@@ -123,19 +135,48 @@ public:
     void startRead();   // "Read Config" clicked
     void pollTick();    // pollTimer fired
     void parseTick();   // parseTimer fired
-    // Bytes are waiting on the port. Once a read's reply is complete (start
-    // marker, payload, end marker) the read ends here, as parseTick() ends it.
+    // Bytes are waiting on the port (or it was lost). Once a read's reply is
+    // complete (start marker, payload, end marker) the read ends here, as
+    // parseTick() ends it.
     void receive();
 
+    // Whether a write reads the settings back and compares them (default);
+    // without it "sent" is all a write can say.
+    void setVerifyWrites(bool verify) { verifyWrites_ = verify; }
+
     int readAttempts() const { return readAttempts_; }
-    bool isReading() const { return reading_; }
+    ExchangeState state() const { return state_; }
+    // From "Read Config" until that read has ended.
+    bool isReading() const;
+    bool isBusy() const { return state_ != ExchangeState::Idle; }
+    // How the last exchange ended.
+    const ExchangeOutcome &lastOutcome() const { return lastOutcome_; }
     const ReceiveBuffer &buffer() const { return buffer_; }
 
 private:
+    // The read exchange serves a "Read Config" and the read-back of a write.
+    enum class ReadPurpose { Load, Verify };
+    // Whether the box of an ending comes before the close or after it.
+    enum class Order { ReportThenClose, CloseThenReport };
+
+    void write();
+    void read();
+    void poll();
+    void parse();
+    void arrive();
+    void moveTo(ExchangeState next);
+    bool openOrReport();
+    void beginPolling(ReadPurpose purpose);
     void linePulse(int holdMs);
-    bool replyCompleteWhileWaiting() const;
-    void finishReadNow();
-    void endRead();
+    bool sendOrLose(std::string_view bytes);
+    bool lost() const;
+    bool waitingForReply() const;
+    void showIndicator();
+    ExchangeOutcome parsedOutcome(const DecodedRecord &decoded) const;
+    void finish(const ExchangeOutcome &outcome, Order order);
+    void finishLost();
+    void finishFailed(const char *what);
+    void stopTimers();
 
     SerialLink &link_;
     ExchangeWindow &window_;
@@ -143,8 +184,13 @@ private:
     ExchangeTimer &parseTimer_;
     Delay &delay_;
     ReceiveBuffer buffer_;
+    ExchangeState state_ = ExchangeState::Idle;
+    ReadPurpose purpose_ = ReadPurpose::Load;
+    ConfigTexts sent_;
+    ExchangeOutcome lastOutcome_;
     int readAttempts_ = 0;
-    bool reading_ = false;
+    bool verifyWrites_ = true;
+    bool indicatorShown_ = false;
 };
 
 } // namespace igate

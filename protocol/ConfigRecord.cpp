@@ -10,13 +10,6 @@ constexpr std::string_view kWriteStart = "^WRITECONFIGS^[";
 constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^\n";
 constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
 
-// The order in which a decoded reply fills the fields: the server port comes
-// right after the server host, the number of packets last.
-constexpr std::array<std::size_t, kFieldCount> kDecodeOrder{
-    WifiSsid,  WifiPassword, AprsServer, AprsServerPort,
-    AprsLogin, AprsPasscode, AprsFilter, MaxPacketsPerMinute,
-};
-
 // Cuts text into views at separator; the pieces point into text. Shared by
 // SplitText and the reply search so that both see the same pieces, without
 // copying a large receive buffer.
@@ -217,26 +210,41 @@ ReplyExtraction ExtractConfigReply(std::string_view buffer)
     return {ReplyStatus::Payload, std::string(parts.front())};
 }
 
-DecodeStatus DecodeConfigRecord(std::string_view payload, ConfigTarget &target)
+DecodedRecord DecodeConfigRecord(std::string_view payload)
 {
-    const auto fieldBytes = [payload](const FieldLayout &layout) {
-        if (layout.offset >= payload.size())
-            return std::string_view();
-        return payload.substr(layout.offset, layout.width);
-    };
-    for (const std::size_t field : kDecodeOrder) {
+    DecodedRecord decoded;
+    if (payload.size() != kConfigRecordSize)
+        return decoded;
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
         const FieldLayout &layout = kConfigLayout[field];
-        const std::string_view bytes = fieldBytes(layout);
+        const std::string_view bytes = payload.substr(layout.offset, layout.width);
+        if (field != MaxPacketsPerMinute) {
+            decoded.texts[field] = std::string(TrimControlAndSpace(bytes));
+            continue;
+        }
+        const std::optional<long long> value = ParseDeviceInteger(bytes);
+        if (!value)
+            return decoded;
+        decoded.texts[field] = std::to_string(*value);
+    }
+    decoded.status = DecodeStatus::Ok;
+    return decoded;
+}
+
+ConfigTexts StoredTexts(const ConfigTexts &texts)
+{
+    const std::string record = EncodeConfigRecord(texts);
+    ConfigTexts stored;
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        const FieldLayout &layout = kConfigLayout[field];
+        const std::string_view bytes = std::string_view(record).substr(layout.offset, layout.width);
+        stored[field] = std::string(TrimControlAndSpace(bytes));
         if (field == MaxPacketsPerMinute) {
-            const std::optional<long long> value = ParseDeviceInteger(bytes);
-            if (!value)
-                return DecodeStatus::BadData;
-            target.setConfigText(field, std::to_string(*value));
-        } else {
-            target.setConfigText(field, std::string(TrimControlAndSpace(bytes)));
+            if (const std::optional<long long> value = ParseDeviceInteger(bytes))
+                stored[field] = std::to_string(*value);
         }
     }
-    return DecodeStatus::Ok;
+    return stored;
 }
 
 std::optional<long long> ParseDeviceInteger(std::string_view text)

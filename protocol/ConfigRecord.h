@@ -141,21 +141,27 @@ struct ReplyExtraction
 // Cuts the record payload of the first reply out of the receive buffer.
 ReplyExtraction ExtractConfigReply(std::string_view buffer);
 
-// Where decoding puts the eight texts (the window fields, or a test double).
-class ConfigTarget
-{
-public:
-    virtual ~ConfigTarget() = default;
-    virtual void setConfigText(std::size_t field, const std::string &text) = 0;
-};
-
 enum class DecodeStatus { Ok, BadData };
 
-// Sets the target fields from a payload in the order 1, 2, 3, 7, 4, 5, 6, 8
-// (record numbering). Fields 1-7 are the trimmed bytes at their place (fewer
-// or none when the payload is short). Field 8 must be an integer; when it is
-// not, BadData is returned after fields 1-7 were set and field 8 is untouched.
-DecodeStatus DecodeConfigRecord(std::string_view payload, ConfigTarget &target);
+// A reply's record as a value: the eight texts are only meaningful when
+// status is Ok, and a caller applies them all at once or not at all.
+struct DecodedRecord
+{
+    DecodeStatus status = DecodeStatus::BadData;
+    ConfigTexts texts;
+};
+
+// Reads the eight texts of a reply payload. Fields 1-7 are the trimmed bytes
+// at their place, field 8 the device integer written in decimal. A payload
+// that is not exactly kConfigRecordSize bytes, or whose field 8 is not an
+// integer, is BadData: a shifted or cut record would put bytes of one
+// setting into another.
+DecodedRecord DecodeConfigRecord(std::string_view payload);
+
+// The texts a read gives back after texts were written: trimmed, the login in
+// capitals, field 8 as the device's integer (kept as trimmed text when it is
+// not one).
+ConfigTexts StoredTexts(const ConfigTexts &texts);
 
 // The device's integer notation: leading spaces/tabs, optional sign, optional
 // base prefix ($ x X hex, % binary, & octal), one or more digits, nothing after.

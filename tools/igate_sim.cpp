@@ -40,6 +40,8 @@ Options:
   --state FILE         keep the settings in FILE: loaded at start when it
                        exists, saved after each write frame (key=value lines)
   --silent             never answer anything
+  --ignore-writes      take write frames without storing them: the device
+                       keeps its settings and answers as before
   --reply-delay MS     answer MS milliseconds after the message came in
   --chunk N            write every output in pieces of N bytes ...
   --chunk-gap MS       ... MS milliseconds apart (default 20)
@@ -56,6 +58,7 @@ Options:
                          rx PRINTCONFIGS      a print request came in
                          rx WRITECONFIGS ok   a write frame, settings taken
                          rx WRITECONFIGS bad  a malformed write frame
+                         rx WRITECONFIGS ignored  --ignore-writes took one
                          rx OTHER N           another line of N bytes
                          rx OVERLONG N        N bytes without a line end
                          tx CONFIGS           last byte of a reply written
@@ -74,6 +77,7 @@ struct Options
     std::string link;
     std::string state;
     bool silent = false;
+    bool ignoreWrites = false;
     int replyDelayMs = 0;
     int chunk = 0;
     int chunkGapMs = 20;
@@ -159,6 +163,8 @@ int ParseOptions(int argc, char **argv, Options &options)
             ok = path(options.state);
         } else if (name == "--silent") {
             options.silent = true;
+        } else if (name == "--ignore-writes") {
+            options.ignoreWrites = true;
         } else if (name == "--reply-delay") {
             ok = count(0, options.replyDelayMs);
         } else if (name == "--chunk") {
@@ -386,6 +392,10 @@ void Simulator::handle(const Message &message)
         ++printRequests_;
         break;
     case MessageKind::WriteFrame: {
+        if (options_.ignoreWrites) {
+            logEvent("rx WRITECONFIGS ignored");
+            return;
+        }
         logEvent("rx WRITECONFIGS ok");
         answer = device_.answer(message);
         std::string error;

@@ -68,6 +68,16 @@ void fitToText(QLabel *label)
     label->resize(qMax(label->width(), label->sizeHint().width()), label->height());
 }
 
+// The device's fixed messages have no context and stay as they are; the
+// program's own are looked up in the catalogue before their values go in.
+QString Worded(const igate::Message &message)
+{
+    if (!*message.context)
+        return QString::fromStdString(igate::FormatMessage(message));
+    const QString text = QCoreApplication::translate(message.context, message.text);
+    return QString::fromStdString(igate::FillTemplate(text.toStdString(), message.args));
+}
+
 void setTextColor(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();
@@ -353,6 +363,12 @@ void TForm1::setConfigText(std::size_t field, const std::string &text)
         edit->setLimitedText(QString::fromStdString(text));
 }
 
+void TForm1::setConfigTexts(const igate::ConfigTexts &texts)
+{
+    for (std::size_t field = 0; field < texts.size(); ++field)
+        setConfigText(field, texts[field]);
+}
+
 std::string TForm1::portName() const
 {
     return edtcom->text().toStdString();
@@ -395,9 +411,13 @@ void TForm1::showMessage(const std::string &text)
     present(QString::fromStdString(text), QString());
 }
 
-void TForm1::showPortError(const std::string &detail)
+void TForm1::showOutcome(const igate::ExchangeOutcome &outcome)
 {
-    present(QString::fromLatin1(igate::messages::kSerialPortError), QString::fromStdString(detail));
+    const igate::OutcomeWords words = igate::WordOutcome(outcome);
+    QStringList detail;
+    for (const igate::Message &line : words.details)
+        detail << Worded(line);
+    present(Worded(words.text), detail.join(QLatin1Char('\n')));
 }
 
 void TForm1::present(const QString &message, const QString &detail)

@@ -105,16 +105,19 @@ public:
     // The hints on the APRS settings.
     FieldHints *fieldHints() const { return fieldHints_; }
 
+    // One field's text, cut to the box's limit (a read and a file load).
+    void setConfigText(std::size_t field, const std::string &text);
+
     // igate::ExchangeWindow
     igate::ConfigTexts configTexts() const override;
-    void setConfigText(std::size_t field, const std::string &text) override;
+    void setConfigTexts(const igate::ConfigTexts &texts) override;
     std::string portName() const override;
     void setReadingIndicatorVisible(bool visible) override;
     void focusPortName() override;
     void setExchangeButtonsEnabled(bool enabled) override;
     void setBusy(bool busy) override;
     void showMessage(const std::string &text) override;
-    void showPortError(const std::string &detail) override;
+    void showOutcome(const igate::ExchangeOutcome &outcome) override;
 
 signals:
     // The "reading" indicator was shown (a read started) or hidden (it ended).

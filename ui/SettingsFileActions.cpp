@@ -138,10 +138,12 @@ bool SettingsFileActions::loadFrom(const QString &path)
         fields_.showMessage(parsed.error.toStdString());
         return false;
     }
+    igate::ConfigTexts texts = fields_.configTexts();
     for (std::size_t field = 0; field < igate::kFieldCount; ++field) {
         if (const auto &value = (*parsed.values)[field])
-            fields_.setConfigText(field, *value);
+            texts[field] = *value;
     }
+    fields_.setConfigTexts(texts);
     rememberFolder(path);
     return true;
 }

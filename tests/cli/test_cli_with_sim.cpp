@@ -178,7 +178,9 @@ TEST_F(CommandLineWithSim, SilentDeviceFailsAfterTheLastRequest)
     start({"--silent"});
     const ProgramRun run = RunConfig({"read", "--port", sim_->path()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Serial data error. Please try again...\n");
+    EXPECT_EQ(run.err, "Serial data error. Please try again...\n"
+                       "Nothing at all came from the device: check the cable and the port name, "
+                       "and that the board is powered.\n");
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(sim_->count("rx PRINTCONFIGS"), 25);
 }
@@ -191,13 +193,15 @@ TEST_F(CommandLineWithSim, MissingPortFailsWithThePortError)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
-// A device that answers every print request with the same settings and
-// ignores write frames, played on a pty by a thread.
+// A device that answers every print request with the same reply (by default
+// its settings) and ignores write frames, played on a pty by a thread.
 class StubbornDevice
 {
 public:
-    StubbornDevice()
-        : thread_([this] { play(); })
+    explicit StubbornDevice(std::string reply
+                            = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n")
+        : reply_(std::move(reply))
+        , thread_([this] { play(); })
     {
     }
     ~StubbornDevice()
@@ -211,7 +215,6 @@ public:
 private:
     void play()
     {
-        const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n";
         std::string received;
         while (!stop_) {
             received += pty_.readAvailable(50);
@@ -219,7 +222,7 @@ private:
                 const std::string line = received.substr(0, at + 1);
                 received.erase(0, at + 1);
                 if (line.find("^PRINTCONFIGS^") != std::string::npos)
-                    pty_.write(reply);
+                    pty_.write(reply_);
                 else if (line.find("^WRITECONFIGS^[") != std::string::npos)
                     ++writeFrames_;
             }
@@ -227,22 +230,104 @@ private:
     }
 
     test::Pty pty_;
+    const std::string reply_;
     std::atomic<bool> stop_{false};
     std::atomic<int> writeFrames_{0};
     std::thread thread_;
 };
 
-TEST(CommandLineWithStubbornDevice, SetNamesTheKeysTheDeviceDidNotKeep)
+TEST(CommandLineWithStubbornDevice, SetNamesTheKeysTheDeviceDidNotKeepAndNoSecret)
 {
     StubbornDevice device;
-    const ProgramRun run
-        = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100", "max_packets=3"});
+    const ProgramRun run = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100",
+                                      "max_packets=3", "wifi_password=new-secret"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(device.writeFrames(), 1);
-    EXPECT_TRUE(run.err.endsWith(
-        "igate-config: the device kept different settings: aprs_filter (sent \"m/100\", read "
-        "back \"m/50\"), max_packets (sent \"3\", read back \"12\")\n"))
+    EXPECT_TRUE(run.err.endsWith("The device did not confirm the settings.\n"
+                                 "Read back, these settings differ from what was sent: "
+                                 "wifi_password, aprs_filter, max_packets.\n"))
         << run.err.toStdString();
+    for (const char *secret : {"new-secret", "correct-horse-battery", "13023"})
+        EXPECT_FALSE(run.err.contains(QLatin1String(secret))) << run.err.toStdString();
+}
+
+// A write is done only when the device gives back what was sent; a device
+// that never answers can still be written with --no-verify.
+struct WriteVerify
+{
+    const char *name;
+    QStringList simOptions;
+    QStringList options;
+    int exitCode;
+    const char *said; // the end of stderr
+    bool stored;      // the device holds the written settings afterwards
+};
+
+class WriteVerifyTest
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<WriteVerify>
+{
+};
+
+TEST_P(WriteVerifyTest, ExitsByWhatTheReadBackShowed)
+{
+    const WriteVerify &c = GetParam();
+    start(c.simOptions);
+    ConfigTexts texts = kDeviceSettings;
+    texts[AprsFilter] = "m/75";
+    writeFile("new.json", FormatSettings(texts));
+    const ProgramRun run
+        = RunConfig(QStringList{"write", "--port", sim_->path(), file("new.json")} + c.options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QLatin1String(c.said))) << run.err.toStdString();
+    EXPECT_EQ(deviceState() == texts, c.stored);
+    EXPECT_EQ(sim_->count("rx PRINTCONFIGS") > 0, c.options.isEmpty()) << "read back or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, WriteVerifyTest,
+    ::testing::Values(WriteVerify{"verified", {}, {}, 0, "Config uploaded!\n", true},
+                      WriteVerify{"ignoredWrite",
+                                  {"--ignore-writes"},
+                                  {},
+                                  1,
+                                  "The device did not confirm the settings.\n"
+                                  "Read back, these settings differ from what was sent: "
+                                  "aprs_filter.\n",
+                                  false},
+                      WriteVerify{"silentNotVerified",
+                                  {"--silent"},
+                                  {"--no-verify"},
+                                  0,
+                                  "Settings sent, not read back to verify them.\n",
+                                  true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A reply that is not a whole record: exit 1, the reason under the message,
+// nothing printed or saved, and set writes nothing.
+TEST(CommandLineWithStubbornDevice, BadDataWritesNothing)
+{
+    const std::string noisy = EncodeConfigRecord(kDeviceSettings).insert(100, "\x13\xfe");
+    StubbornDevice device("^CONFIGS^[" + noisy + "]^\r\n");
+    QTemporaryDir dir;
+    const QString output = dir.filePath("backup.json");
+    const QString said = "Bad data! Load new settings.\n"
+                         "The reply did not hold a valid settings record: 189 bytes where the "
+                         "record has 187.\n";
+
+    const ProgramRun read = RunConfig({"read", "--port", device.path()});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err, said);
+    EXPECT_TRUE(read.out.isEmpty()) << read.out.toStdString();
+
+    const ProgramRun saved = RunConfig({"read", "--port", device.path(), "-o", output});
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(output));
+
+    const ProgramRun set = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_EQ(set.err, said);
+    EXPECT_EQ(device.writeFrames(), 0);
 }
 
 struct Refused
@@ -287,6 +372,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
                                            Refused{"unknown_option",
                                                    {"write", "--port", "PORT", "--force", "FILE"},
                                                    "unknown option --force\nUsage:"},
+                                           Refused{"no_verify_on_a_read",
+                                                   {"read", "--port", "PORT", "--no-verify"},
+                                                   "--no-verify is only for write and set"},
                                            Refused{"check_of_a_bad_file",
                                                    {"check", "FILE"},
                                                    "typo.json: \"wifi_sid\": unknown key"}),

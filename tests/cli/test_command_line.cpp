@@ -96,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                  Args({"PY0XYZ"}), 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(CommandLine, WritesVerifyUnlessTold)
+{
+    const std::pair<QStringList, bool> cases[] = {
+        {Args({"write", "--port", "P", "f.json"}), true},
+        {Args({"write", "--no-verify", "--port", "P", "f.json"}), false},
+        {Args({"set", "--port", "P", "--no-verify", "aprs_filter=m/50"}), false},
+    };
+    for (const auto &[arguments, verify] : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(arguments);
+        ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options->verifyWrites, verify) << arguments.join(' ').toStdString();
+    }
+}
+
 TEST(CommandLine, SetKeepsValuesAndTraceOptions)
 {
     const ParsedCommandLine parsed = ParseCommandLine(
@@ -164,8 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "-o is only for read"},
         BadLine{"output_for_window", Args({"--port", "P", "-o", "f"}), "-o is only for read"},
         BadLine{"port_for_ports", Args({"ports", "--port", "P"}), "ports takes no --port"},
-        BadLine{"flag_with_value", Args({"--trace-secrets=yes"}),
-                "--trace-secrets takes no value"}),
+        BadLine{"flag_with_value", Args({"--trace-secrets=yes"}), "--trace-secrets takes no value"},
+        BadLine{"no_verify_for_read", Args({"read", "--port", "P", "--no-verify"}),
+                "--no-verify is only for write and set"},
+        BadLine{"no_verify_for_window", Args({"--no-verify"}),
+                "--no-verify is only for write and set"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FrontEnd

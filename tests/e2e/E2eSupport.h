@@ -50,11 +50,13 @@ protected:
         form->btRead->click();
         return WaitIdly([&] { return !form->isReading(); }, timeoutMs);
     }
-    // Presses "Write Config"; the write runs inside the click.
-    void writeTo(const std::string &port)
+    // Presses "Write Config" and waits until the write, with its read-back,
+    // has ended; false when it has not ended within timeoutMs.
+    bool writeTo(const std::string &port, int timeoutMs = kReadMs)
     {
         form->edtcom->setText(QString::fromStdString(port));
         form->btWriteConfig->click();
+        return WaitIdly([&] { return !form->exchanges().isBusy(); }, timeoutMs);
     }
     void setFields(const ConfigTexts &texts)
     {

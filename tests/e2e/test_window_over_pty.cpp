@@ -47,8 +47,8 @@ const ConfigTexts kShown = {"Clubhouse-2G",   "a much longer passphrase of forty
                             "10152",          "7"};
 
 // Plays the device on the master side: answers every print request with
-// some status text and the reply around its record, and keeps everything the
-// host sends.
+// some status text and the reply around its record, stores the record of a
+// write frame, and keeps everything the host sends.
 class PtyDevice
 {
 public:
@@ -70,6 +70,13 @@ public:
             pending_.erase(0, at + kPrintRequest.size());
             ++printRequests;
             pty_.write("iGate v2.1 ready\r\nWiFi connected\r\n^CONFIGS^[" + record_ + "]^");
+        }
+        static const std::string kWriteStart = "^WRITECONFIGS^[";
+        const std::size_t frameEnd = kWriteStart.size() + igate::kConfigRecordSize;
+        for (std::size_t at; (at = pending_.find(kWriteStart)) != std::string::npos
+                             && pending_.size() >= at + frameEnd;) {
+            record_ = pending_.substr(at + kWriteStart.size(), igate::kConfigRecordSize);
+            pending_.erase(0, at + frameEnd);
         }
     }
 
@@ -101,13 +108,12 @@ TEST_F(WindowOverPty, ReadFillsTheFieldsAndWriteSendsTheRecordBack)
     EXPECT_EQ(device.received, kPrintRequest);
 
     device.received.clear();
-    writeTo(device.pty().slavePath());
+    ASSERT_TRUE(writeTo(device.pty().slavePath()));
     EXPECT_EQ(messages, QStringList{"Config uploaded!"});
     const std::string frame = "^WRITECONFIGS^[" + DeviceRecord("DL1ABC-3") + "]^WRITECONFIGS^\n";
     ASSERT_EQ(frame.size(), 218u);
-    WaitIdly([&] { return device.received.size() >= frame.size(); }, kQuickMs);
-    EXPECT_EQ(device.received, frame);
-    EXPECT_EQ(device.printRequests, 1);
+    EXPECT_EQ(device.received, frame + std::string(kPrintRequest));
+    EXPECT_EQ(device.printRequests, 2);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "serial/SerialLine.h"
 #include "tools/SimDevice.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@ namespace {
 using igate::ConfigTexts;
 using igate::e2e::kNoReplyMs;
 using igate::e2e::kQuickMs;
-using igate::e2e::ProcessCpuTimes;
 using igate::e2e::TestSim;
 using igate::e2e::WaitIdly;
 using igate::e2e::WindowTest;
@@ -89,8 +87,9 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
     written[igate::AprsLogin] = "dl1abc-3";
     setFields(written);
 
-    writeTo(port);
+    ASSERT_TRUE(writeTo(port));
     EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_EQ(fields(), written) << "the read-back fills no field";
     EXPECT_FALSE(form->LazSerial1->isOpen());
     EXPECT_TRUE(WaitIdly([&] { return sim().countEvent("rx WRITECONFIGS ok") == 1; }, kQuickMs))
         << sim().output().toStdString();
@@ -142,30 +141,24 @@ TEST_F(WindowWithSim, BootNoiseAndAChunkedReplyStillRead)
 // The adapter is pulled out after the first request, while the read is
 // polling: the port closes itself, the read runs out of requests without
 // spinning on the dead line, and the next device reads as usual.
-TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
+// The adapter goes away after the first request: the read ends at once with
+// the port error, not 24 requests later with a data error.
+TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItAtOnce)
 {
     const std::string port = startSim({"--silent", "--hangup-after", "1", "--log"});
     ASSERT_FALSE(port.empty());
 
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuBefore = ProcessCpuTimes().total();
     form->edtcom->setText(QString::fromStdString(port));
     form->btRead->click();
     ASSERT_TRUE(WaitIdly([&] { return !sim().isRunning(); }, kQuickMs))
         << sim().output().toStdString();
     EXPECT_EQ(sim().countEvent("line hangup"), 1) << sim().output().toStdString();
-    EXPECT_TRUE(WaitIdly([&] { return !form->LazSerial1->isOpen(); }, kQuickMs));
-    EXPECT_TRUE(form->isReading()) << "the read should still be polling";
-    ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, kNoReplyMs));
-    const double cpu = ProcessCpuTimes().total() - cpuBefore;
-    const double seconds = wall.nsecsElapsed() / 1e9;
+    ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, kQuickMs));
 
-    EXPECT_EQ(messages, QStringList{kNoReply});
+    EXPECT_EQ(messages, QStringList{kSerialPortError});
     expectReadEnded();
-    EXPECT_EQ(form->exchanges().readAttempts(), 25);
-    // A bound on CPU use, far above the few percent a read takes.
-    EXPECT_LT(cpu, 0.25 * seconds) << cpu << " s of CPU in " << seconds << " s";
+    EXPECT_FALSE(form->LazSerial1->isOpen());
+    EXPECT_LE(form->exchanges().readAttempts(), 2) << "no request after the next poll tick";
 
     messages.clear();
     const std::string next = startSim({});

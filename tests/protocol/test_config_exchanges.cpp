@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,8 +55,15 @@ struct Timeline
 {
     int now = 0;
     std::vector<std::string> events;
+    // Called after each event; lets a test act at that moment (a hang-up).
+    std::function<void(const std::string &event)> after;
 
-    void record(const std::string &event) { events.push_back(std::to_string(now) + " " + event); }
+    void record(const std::string &event)
+    {
+        events.push_back(std::to_string(now) + " " + event);
+        if (after)
+            after(event);
+    }
 };
 
 class FakeDelay : public Delay
@@ -119,6 +127,8 @@ public:
     };
     bool openFails = false;
     bool sendFails = false;
+    // The device hung up: the line stays open until closed, and fails.
+    bool lost = false;
     int requestsSeen = 0;
     std::string pending;
 
@@ -142,12 +152,14 @@ public:
             return;
         timeline_.record("close");
         open_ = false;
+        lost = false;
         pending.clear();
     }
     bool isOpen() const override { return open_; }
+    bool isLost() const override { return lost; }
     bool send(std::string_view bytes) override
     {
-        if (!open_)
+        if (!open_ || lost)
             return false;
         const std::string message(bytes);
         timeline_.record(message == kPrintRequest ? "send print-request" : "send " + message);
@@ -155,12 +167,14 @@ public:
             ++requestsSeen;
         if (sendFails)
             return false;
+        if (lost)
+            return true; // the bytes left, the line went with them
         pending += answer(message);
         return true;
     }
     std::optional<std::string> readWaiting() override
     {
-        if (!open_)
+        if (!open_ || lost)
             return std::nullopt;
         return std::exchange(pending, std::string());
     }
@@ -196,6 +210,8 @@ public:
     bool busy = false;
     bool portNameFocused = false;
     std::vector<std::string> messages;
+    std::vector<std::string> details; // the lines under each outcome's message
+    std::vector<ExchangeOutcome> outcomes;
     // State of the exchange when each message box was shown.
     struct Shown
     {
@@ -206,10 +222,13 @@ public:
     std::vector<Shown> shown;
     std::function<void()> whileMessageShown;
 
-    void setConfigText(std::size_t field, const std::string &text) override
+    void setConfigTexts(const ConfigTexts &texts) override
     {
-        timeline_.record("field " + std::to_string(field + 1) + " = " + text);
-        fields.at(field) = text;
+        std::string joined;
+        for (const std::string &text : texts)
+            joined += (joined.empty() ? "" : "|") + text;
+        timeline_.record("fields " + joined);
+        fields = texts;
     }
     ConfigTexts configTexts() const override { return fields; }
     std::string portName() const override { return port; }
@@ -233,6 +252,16 @@ public:
         if (whileMessageShown)
             whileMessageShown();
     }
+    void showOutcome(const ExchangeOutcome &outcome) override
+    {
+        const OutcomeWords words = WordOutcome(outcome);
+        std::string detail;
+        for (const Message &line : words.details)
+            detail += FormatMessage(line) + "\n";
+        details.push_back(detail);
+        showMessage(FormatMessage(words.text));
+    }
+    void exchangeEnded(const ExchangeOutcome &outcome) override { outcomes.push_back(outcome); }
 
 private:
     Timeline &timeline_;
@@ -254,9 +283,29 @@ protected:
     // Called before each tick; lets a test interfere at a given moment.
     std::function<void(int tickIndex)> beforeTick;
 
+    // The record the device holds, and how it stores a written one (as it
+    // came, for a device that works).
+    std::string held = kDeviceRecord;
+    std::function<std::string(const std::string &record)> stores = [](const std::string &record) {
+        return record;
+    };
+
+    // The device keeps what a write frame carries and prints it when asked.
+    void useStoringDevice()
+    {
+        link.answer = [this](const std::string &message) -> std::string {
+            if (message == kPrintRequest)
+                return "^CONFIGS^[" + held + "]^";
+            if (message.size() == kDefaultFrame.size() && message.rfind("^WRITECONFIGS^[", 0) == 0)
+                held = stores(message.substr(15, kConfigRecordSize));
+            return {};
+        };
+    }
+
     void deliverPending()
     {
-        if (link.isOpen() && !link.pending.empty())
+        // The port signals a hang-up as it signals arriving bytes.
+        if (link.isOpen() && (!link.pending.empty() || link.lost))
             exchanges.receive();
     }
 
@@ -317,10 +366,16 @@ protected:
 
 // ---------------------------------------------------------------- write
 
-TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimeline)
+// The frame goes out on the device's timeline (line pulse, a second, frame, a
+// second); then the settings are read back as a read reads them, and only
+// what comes back as sent is "Config uploaded!".
+TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimelineThenReadsItBack)
 {
+    useStoringDevice();
     window.port = "com3";
     exchanges.writeConfig();
+    EXPECT_FALSE(window.buttonsEnabled) << "the read-back is still to come";
+    runUntilIdle();
 
     const std::vector<std::string> expected = {
         "0 device com3",
@@ -333,8 +388,17 @@ TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimeline)
         "200 wait 1000",
         "1200 send " + kDefaultFrame,
         "1200 wait 1000",
-        "2200 message Config uploaded!",
-        "2200 close",
+        "2200 indicator shown",
+        "2200 dtr on",
+        "2200 rts on",
+        "2200 wait 300",
+        "2500 dtr off",
+        "2500 rts off",
+        "3000 poll tick",
+        "3000 send print-request",
+        "3000 message Config uploaded!",
+        "3000 close",
+        "3000 indicator hidden",
     };
     EXPECT_EQ(timeline.events, expected);
     ASSERT_EQ(window.shown.size(), 1u);
@@ -342,19 +406,53 @@ TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimeline)
     EXPECT_FALSE(window.shown[0].busy);
     EXPECT_FALSE(window.busy);
     EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_EQ(window.fields, kDefaults) << "a read-back never fills the fields";
+    ASSERT_EQ(window.outcomes.size(), 1u);
+    EXPECT_EQ(window.outcomes[0].kind, OutcomeKind::Uploaded);
 }
 
-TEST_F(ExchangeFixture, WriteSendsFieldsAsTheyStand)
+TEST_F(ExchangeFixture, WriteWithoutVerifyingSaysOnlySent)
 {
-    // Leading spaces stay, the login is upper-cased, a one-digit maximum is zero-filled.
+    useStoringDevice();
+    exchanges.setVerifyWrites(false);
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    const std::vector<std::string> expected = {
+        "0 device COM1",
+        "0 open",
+        "0 dtr on",
+        "0 rts on",
+        "0 wait 200",
+        "200 dtr off",
+        "200 rts off",
+        "200 wait 1000",
+        "1200 send " + kDefaultFrame,
+        "1200 wait 1000",
+        "2200 message Settings sent, not read back to verify them.",
+        "2200 close",
+    };
+    EXPECT_EQ(timeline.events, expected);
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::SentUnverified);
+    EXPECT_TRUE(Succeeded(exchanges.lastOutcome()));
+}
+
+TEST_F(ExchangeFixture, WriteSendsFieldsAsTheyStandAndComparesThemAsStored)
+{
+    // Leading spaces stay, the login is upper-cased, a one-digit maximum is
+    // zero-filled; read back trimmed, in capitals and as a number, they match.
+    useStoringDevice();
     window.fields = {" lead", "pw", "host", "ab-1", "1", "f", "1", "5"};
     exchanges.writeConfig();
+    runUntilIdle();
 
     const std::string record = pad(" lead", 30) + pad("pw", 50) + pad("host", 30) + pad("AB-1", 10)
                                + pad("1", 10) + pad("f", 50) + pad("1", 5) + "05";
-    const auto sends = eventsMatching(" send ");
+    const auto sends = eventsMatching(" send ^");
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_EQ(sends[0], "1200 send ^WRITECONFIGS^[" + record + "]^WRITECONFIGS^\n");
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Config uploaded!"});
 }
 
 TEST_F(ExchangeFixture, WriteWithUnopenablePortOnlyReportsIt)
@@ -367,18 +465,7 @@ TEST_F(ExchangeFixture, WriteWithUnopenablePortOnlyReportsIt)
     EXPECT_EQ(timeline.events, expected);
     EXPECT_FALSE(window.busy);
     EXPECT_TRUE(window.buttonsEnabled);
-}
-
-TEST_F(ExchangeFixture, WriteWhoseFrameNeverLeftReportsThePortError)
-{
-    // The adapter was unplugged during the line sequence: no success may be claimed.
-    link.sendFails = true;
-    exchanges.writeConfig();
-
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial Port Error!"});
-    ASSERT_EQ(window.shown.size(), 1u);
-    EXPECT_FALSE(window.shown[0].portOpen);
-    EXPECT_FALSE(window.shown[0].busy);
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::PortError);
 }
 
 TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)
@@ -398,14 +485,16 @@ TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)
 
 TEST_F(ExchangeFixture, BytesArrivingDuringTheSuccessBoxAreKept)
 {
-    link.answer = [](const std::string &) {
-        return "stored\r\n"s;
-    };
+    useStoringDevice();
     window.whileMessageShown = [this] {
+        link.pending += "stored\r\n";
         deliverPending();
     };
     exchanges.writeConfig();
-    EXPECT_EQ(exchanges.buffer().text(), "stored\r\n");
+    runUntilIdle();
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Config uploaded!"});
+    const std::string &text = exchanges.buffer().text();
+    EXPECT_EQ(text.substr(text.size() - 8), "stored\r\n");
 }
 
 // ---------------------------------------------------------------- receive
@@ -465,14 +554,7 @@ TEST_F(ExchangeFixture, ReadStartsWithTheLinePulseAndPollsHalfASecondLater)
         "800 send print-request",
         "1300 poll tick",
         "2300 parse tick",
-        "2300 field 1 = HamShack",
-        "2300 field 2 = correct-horse",
-        "2300 field 3 = rotate.aprs2.net",
-        "2300 field 7 = 10152",
-        "2300 field 4 = N0CALL-10",
-        "2300 field 5 = 13023",
-        "2300 field 6 = m/50",
-        "2300 field 8 = 7",
+        "2300 fields HamShack|correct-horse|rotate.aprs2.net|N0CALL-10|13023|m/50|10152|7",
         "2300 close",
         "2300 indicator hidden",
     };
@@ -553,31 +635,42 @@ class ReadEndingTest
 {
 };
 
+// A reply of n bytes: the device's record cut or padded with spaces.
+std::string ReplyOfLength(std::size_t n)
+{
+    std::string payload = kDeviceRecord.substr(0, n);
+    payload.resize(n, ' ');
+    return "^CONFIGS^[" + payload + "]^";
+}
+
+// Two bytes of line noise inside the record: every later field would shift.
+const std::string kNoisyReply
+    = "^CONFIGS^[" + kDeviceRecord.substr(0, 90) + "\x13\xfe" + kDeviceRecord.substr(90) + "]^";
+
+const std::string kBadData = "Bad data! Load new settings.";
+
+// A reply that is not a whole record changes no field at all.
 const std::vector<ReadEnding> kReadEndings = {
     {"complete", kDeviceReply, "", false, kDeviceTexts, 800},
     {"completeAtBoot", "boot\r\n" + kDeviceReply + "\r\n", "", false, kDeviceTexts, 300, true},
     {"endMarkerMissing", kReplyWithoutEnd, "", false, kDeviceTexts, 2300},
     {"endMarkerOnlyBeforeTheReply", "]^\r\n" + kReplyWithoutEnd, "", false, kDeviceTexts, 2300},
-    {"partial",
-     "^CONFIGS^[" + kDeviceRecord.substr(0, 90),
-     "Bad data! Load new settings.",
-     true,
-     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"},
+    {"partial", "^CONFIGS^[" + kDeviceRecord.substr(0, 90), kBadData, true, kDefaults, 2300},
+    {"endMarkerOnlyInASecondReply", "^CONFIGS^[" + kDeviceRecord.substr(0, 90) + "^CONFIGS^[]^",
+     kBadData, true, kDefaults, 2300},
+    {"adjacentMarkers", "^CONFIGS^[^CONFIGS^[" + kDeviceRecord + "]^", kBadData, true, kDefaults,
      2300},
-    {"endMarkerOnlyInASecondReply",
-     "^CONFIGS^[" + kDeviceRecord.substr(0, 90) + "^CONFIGS^[]^",
-     "Bad data! Load new settings.",
-     true,
-     {"HamShack", "correct-horse", "rotate.apr", "", "", "", "", "20"},
+    {"length186", ReplyOfLength(186), kBadData, true, kDefaults, 800},
+    {"length188", ReplyOfLength(188), kBadData, true, kDefaults, 800},
+    {"length189", ReplyOfLength(189), kBadData, true, kDefaults, 800},
+    {"length250", ReplyOfLength(250), kBadData, true, kDefaults, 800},
+    {"noiseInsideTheRecord", kNoisyReply, kBadData, true, kDefaults, 800},
+    {"endMarkerMissingMoreFollows", kReplyWithoutEnd + "\r\nok\r\n", kBadData, true, kDefaults,
      2300},
-    {"adjacentMarkers", "^CONFIGS^[^CONFIGS^[" + kDeviceRecord + "]^",
-     "Bad data! Load new settings.", true, kDefaults, 2300},
-    {"maximumNotANumber",
-     "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "AB]^",
-     "Bad data! Load new settings.",
-     true,
-     {"HamShack", "correct-horse", "rotate.aprs2.net", "N0CALL-10", "13023", "m/50", "10152", "20"},
-     800},
+    {"maximumNotANumber", "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "AB]^", kBadData, true,
+     kDefaults, 800},
+    {"maximumWithTrailingSpace", "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "7 ]^", kBadData,
+     true, kDefaults, 800},
     {"negativeMaximumKept",
      "^CONFIGS^[" + kDeviceRecord.substr(0, 185) + "-5]^",
      "",
@@ -603,6 +696,9 @@ TEST_P(ReadEndingTest, EndsWithItsMessageAndClosesThePort)
     for (const std::string &tick : eventsMatching(" tick"))
         EXPECT_LE(std::stoi(tick), ending.closedAt) << "a timer outlived the read: " << tick;
 
+    ASSERT_EQ(window.outcomes.size(), 1u);
+    EXPECT_EQ(window.outcomes[0].kind,
+              ending.message.empty() ? OutcomeKind::Loaded : OutcomeKind::BadData);
     if (ending.message.empty()) {
         EXPECT_TRUE(window.messages.empty());
     } else {
@@ -642,20 +738,27 @@ TEST_F(ExchangeFixture, ReplyGoneAtTheParseTickReportsItAfterwardsCloses)
         return m == kPrintRequest ? kReplyWithoutEnd : "";
     };
     exchanges.startRead();
-    // Once the poll tick has seen the reply, another exchange clears the buffer
-    // (a write, which also closes the port) before the parse tick.
+    // Once the poll tick has seen the reply, a new read clears the buffer
+    // before the parse tick.
     beforeTick = [this](int tick) {
-        if (tick == 2)
-            exchanges.writeConfig();
+        if (tick == 2) {
+            link.answer = [](const std::string &) {
+                return std::string();
+            };
+            exchanges.startRead();
+        }
     };
     window.fields[WifiSsid] = "Mine";
     runUntilIdle();
 
-    EXPECT_EQ(window.messages, (std::vector<std::string>{"Config uploaded!",
-                                                         "Serial data error. Please try again."}));
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial data error. Please try again."});
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_TRUE(window.shown[0].portOpen);
     EXPECT_EQ(window.fields[WifiSsid], "Mine");
+    EXPECT_FALSE(link.isOpen());
     EXPECT_FALSE(window.indicatorVisible);
     EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(pollTimer.isEnabled()) << "the new read ended with the old one's parse";
 }
 
 TEST_F(ExchangeFixture, NewReadRestartsTheCountOnTheOpenPort)
@@ -761,20 +864,319 @@ TEST_F(ExchangeFixture, BytesArrivingDuringTheParseMessageStartNoSecondParse)
     EXPECT_EQ(eventsMatching("indicator hidden").size(), 1u);
 }
 
-TEST_F(ExchangeFixture, CompleteReplyOutsideAReadFillsNothing)
+TEST_F(ExchangeFixture, ReplyToTheWriteFrameFillsNothing)
 {
-    // A device that answers a write with its configuration: only a read loads it.
+    // A device that answers everything with its own configuration: only a
+    // read loads it; the write's read-back finds it differs from what was sent.
     link.answer = [](const std::string &) {
         return kDeviceReply;
     };
-    window.whileMessageShown = [this] {
-        deliverPending();
-    };
     exchanges.writeConfig();
+    runUntilIdle();
 
     EXPECT_EQ(window.fields, kDefaults);
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Config uploaded!"});
-    EXPECT_EQ(exchanges.buffer().text(), kDeviceReply);
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The device did not confirm the settings."});
+}
+
+// ---------------------------------------------------------------- verification
+
+std::string JoinedDetails(const FakeWindow &window)
+{
+    std::string all;
+    for (const std::string &detail : window.details)
+        all += detail;
+    return all;
+}
+
+// The device stores one field differently from what was sent: the write is
+// not confirmed, the field is named and no value of it is shown.
+struct StoredDifferently
+{
+    const char *name;
+    ConfigField field;
+    std::string storedAs; // the field's bytes as the device keeps them
+};
+
+void PrintTo(const StoredDifferently &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VerifyMismatchTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<StoredDifferently>
+{
+};
+
+TEST_P(VerifyMismatchTest, NamesTheFieldAndShowsNoValue)
+{
+    const StoredDifferently &c = GetParam();
+    useStoringDevice();
+    stores = [&c](std::string record) {
+        const FieldLayout &layout = kConfigLayout[c.field];
+        record.replace(layout.offset, layout.width, c.storedAs);
+        return record;
+    };
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The device did not confirm the settings."});
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_FALSE(window.shown[0].portOpen) << "closed before the box";
+    EXPECT_FALSE(window.shown[0].indicatorVisible);
+    const ExchangeOutcome &outcome = exchanges.lastOutcome();
+    EXPECT_EQ(outcome.kind, OutcomeKind::NotConfirmed);
+    EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::Differs);
+    EXPECT_EQ(outcome.differing, std::vector<ConfigField>{c.field});
+    const std::string detail = JoinedDetails(window);
+    EXPECT_NE(detail.find(kConfigLayout[c.field].displayName), std::string::npos) << detail;
+    for (const std::string &secret : {kDefaults[WifiPassword], kDefaults[AprsPasscode]})
+        EXPECT_EQ(detail.find(secret), std::string::npos) << "a secret shown: " << detail;
+    EXPECT_EQ(window.fields, kDefaults);
+    EXPECT_FALSE(Succeeded(outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachField, VerifyMismatchTest,
+    ::testing::Values(StoredDifferently{"ssid", WifiSsid, pad("MyWIF", 30)},
+                      StoredDifferently{"wifiPassword", WifiPassword, pad("978675645343", 50)},
+                      StoredDifferently{"server", AprsServer, pad("brazil.aprs2.ne", 30)},
+                      StoredDifferently{"loginInLowerCase", AprsLogin, pad("py0xyz-10", 10)},
+                      StoredDifferently{"passcode", AprsPasscode, pad("60719", 10)},
+                      StoredDifferently{"filter", AprsFilter, pad("t/poim/PY0XYZ-10/8", 50)},
+                      StoredDifferently{"port", AprsServerPort, "14581"},
+                      StoredDifferently{"maximum", MaxPacketsPerMinute, "19"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeFixture, DeviceIgnoringPrintRequestsAfterTheWriteIsNotConfirmed)
+{
+    // A device that takes the frame and then says nothing more.
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    EXPECT_EQ(eventsMatching("send print-request").size(), 25u);
+    EXPECT_EQ(timeline.events.back(), "15500 message The device did not confirm the settings.");
+    const ExchangeOutcome &outcome = exchanges.lastOutcome();
+    EXPECT_EQ(outcome.kind, OutcomeKind::NotConfirmed);
+    EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::NoReply);
+    EXPECT_EQ(outcome.heard.kind, HeardKind::Nothing);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_EQ(window.fields, kDefaults);
+}
+
+TEST_F(ExchangeFixture, BadDataReadBackIsNotConfirmed)
+{
+    link.answer = [](const std::string &m) {
+        return m == kPrintRequest ? ReplyOfLength(188) : "";
+    };
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The device did not confirm the settings."});
+    EXPECT_EQ(exchanges.lastOutcome().unconfirmed, UnconfirmedKind::BadData);
+    EXPECT_EQ(exchanges.lastOutcome().badData.kind, BadDataKind::WrongLength);
+    EXPECT_EQ(exchanges.lastOutcome().badData.bytes, 188u);
+    EXPECT_EQ(window.fields, kDefaults);
+}
+
+// ---------------------------------------------------------------- lost device
+
+// The device hangs up (an unplugged adapter) at one moment of an exchange:
+// the exchange ends there with "Serial Port Error!" and the disconnection
+// under it, the port closed before the box, and nothing claimed.
+struct HangUp
+{
+    const char *name;
+    bool write;          // a write exchange (else a read)
+    std::string atEvent; // the device is lost right after this event
+    int nth;             // ... at its nth occurrence (1-based)
+    int closedAt;        // when the port closes
+    bool silent;         // the device never answers a print request
+};
+
+void PrintTo(const HangUp &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HangUpTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<HangUp>
+{
+};
+
+TEST_P(HangUpTest, EndsAtOnceWithThePortError)
+{
+    const HangUp &c = GetParam();
+    if (!c.silent)
+        useStoringDevice();
+    int seen = 0;
+    timeline.after = [&](const std::string &event) {
+        if (event.rfind(c.atEvent, 0) == 0 && ++seen == c.nth)
+            link.lost = true;
+    };
+    if (c.write)
+        exchanges.writeConfig();
+    else
+        exchanges.startRead();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial Port Error!"});
+    EXPECT_EQ(JoinedDetails(window), "The device was disconnected.\n");
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_FALSE(window.shown[0].portOpen) << "closed before the box";
+    EXPECT_EQ(eventsMatching(" close"),
+              std::vector<std::string>{std::to_string(c.closedAt) + " close"});
+    for (const std::string &tick : eventsMatching(" tick"))
+        EXPECT_LE(std::stoi(tick), c.closedAt) << "a timer outlived the exchange: " << tick;
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Disconnected);
+    EXPECT_EQ(window.fields, kDefaults);
+    EXPECT_FALSE(window.indicatorVisible);
+    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, HangUpTest,
+    ::testing::Values(
+        // The frame's send fails on the lost line; nothing more is sent.
+        HangUp{"writeBeforeTheFrame", true, "wait 1000", 1, 1200, false},
+        // The frame left, the line went with it.
+        HangUp{"writeAsTheFrameIsSent", true, "send ^WRITECONFIGS^", 1, 1200, false},
+        HangUp{"writeAfterTheFrame", true, "wait 1000", 2, 2200, false},
+        HangUp{"writeDuringTheReadBackPulse", true, "wait 300", 1, 2500, false},
+        HangUp{"writeWhileReadingBack", true, "poll tick", 1, 3000, false},
+        HangUp{"readDuringThePulse", false, "wait 300", 1, 300, false},
+        HangUp{"readWhilePolling", false, "poll tick", 3, 1800, true},
+        HangUp{"readAsARequestIsSent", false, "send print-request", 1, 800, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeFixture, HangUpWhileWaitingToParseEndsAsThePortSignalsIt)
+{
+    link.answer = [](const std::string &m) {
+        return m == kPrintRequest ? kReplyWithoutEnd : "";
+    };
+    exchanges.startRead();
+    advanceTo(1300);
+    ASSERT_EQ(exchanges.state(), ExchangeState::WaitingToParse);
+
+    advanceTo(1400);
+    link.lost = true;
+    deliverPending();
+
+    EXPECT_EQ(eventsMatching(" close"), std::vector<std::string>{"1400 close"});
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial Port Error!"});
+    EXPECT_FALSE(parseTimer.isEnabled()) << "not a second later at the parse tick";
+    EXPECT_EQ(window.fields, kDefaults);
+}
+
+// ---------------------------------------------------------------- no reply
+
+// 25 unanswered requests: the error says under it what came instead.
+struct Silence
+{
+    const char *name;
+    std::string answer; // to the first print request
+    HeardKind heard;
+    std::string detail;
+};
+
+void PrintTo(const Silence &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SilenceTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<Silence>
+{
+};
+
+TEST_P(SilenceTest, SaysWhatWasHeard)
+{
+    const Silence &c = GetParam();
+    std::string answer = c.answer;
+    link.answer = [&answer](const std::string &) {
+        return std::exchange(answer, std::string()); // the first request only
+    };
+    exchanges.startRead();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial data error. Please try again..."});
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::NoReply);
+    EXPECT_EQ(exchanges.lastOutcome().heard.kind, c.heard);
+    EXPECT_EQ(JoinedDetails(window), c.detail + "\n");
+    EXPECT_EQ(window.fields, kDefaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatCame, SilenceTest,
+    ::testing::Values(
+        Silence{"nothing", "", HeardKind::Nothing,
+                "Nothing at all came from the device: check the cable and the port name, and "
+                "that the board is powered."},
+        Silence{"noiseAndText",
+                "\xff\xfe\x01 rst:0x1\r\n\x80"
+                "boot ok\r\n",
+                HeardKind::BytesOnly,
+                "Bytes came but no settings reply: a different device, or a speed other than "
+                "9600 baud? It sent: \"rst:0x1 boot ok\""},
+        Silence{"unprintableOnly", "\x01\xff\xfe\r\n", HeardKind::BytesOnly,
+                "Bytes came but no settings reply, none of them printable: a different device, "
+                "or a speed other than 9600 baud?"},
+        Silence{"startMarkerOnly", "^CONFIGS^[", HeardKind::UnfinishedReply,
+                "A settings reply started but never ended."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- states
+
+TEST_F(ExchangeFixture, EventsOutsideTheirStateChangeNothing)
+{
+    // Ticks with no exchange under way: no request, no message, timers off.
+    pollTimer.enable();
+    exchanges.pollTick();
+    parseTimer.enable();
+    exchanges.parseTick();
+    exchanges.receive();
+    EXPECT_TRUE(timeline.events.empty());
+    EXPECT_FALSE(pollTimer.isEnabled());
+    EXPECT_FALSE(parseTimer.isEnabled());
+
+    // A write while a read polls is not started (its button is disabled).
+    exchanges.startRead();
+    const std::size_t before = timeline.events.size();
+    exchanges.writeConfig();
+    EXPECT_EQ(timeline.events.size(), before);
+    EXPECT_EQ(exchanges.state(), ExchangeState::Polling);
+}
+
+class ThrowingWindow : public FakeWindow
+{
+public:
+    using FakeWindow::FakeWindow;
+    ConfigTexts configTexts() const override { throw std::runtime_error("no texts"); }
+};
+
+TEST(ExchangeFailure, AnUnexpectedFailureEndsTheExchangeAndSaysSo)
+{
+    Timeline timeline;
+    FakeLink link{timeline};
+    ThrowingWindow window{timeline, link};
+    FakeTimer pollTimer{timeline, timing::kPollIntervalMs};
+    FakeTimer parseTimer{timeline, timing::kParseDelayMs};
+    FakeDelay delay{timeline};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, delay};
+
+    exchanges.writeConfig();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure: no texts"});
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Failed);
+    EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
+    EXPECT_TRUE(window.buttonsEnabled);
 }
 
 } // namespace

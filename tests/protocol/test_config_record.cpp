@@ -49,28 +49,6 @@ ConfigTexts DefaultsWith(std::size_t field, const std::string &text)
     return texts;
 }
 
-// Records every assignment, in the order decoding makes them.
-class RecordingTarget : public ConfigTarget
-{
-public:
-    void setConfigText(std::size_t field, const std::string &text) override
-    {
-        calls.emplace_back(field, text);
-    }
-
-    std::optional<std::string> textOf(std::size_t field) const
-    {
-        std::optional<std::string> last;
-        for (const auto &[f, text] : calls) {
-            if (f == field)
-                last = text;
-        }
-        return last;
-    }
-
-    std::vector<std::pair<std::size_t, std::string>> calls;
-};
-
 // The first 185 bytes of kDefaultRecord: a payload up to the packet count.
 std::string DefaultRecordWithout8()
 {
@@ -413,19 +391,10 @@ TEST(ExtractConfigReply, LongBufferFullOfPartialMarkers)
 
 TEST(DecodeConfigRecord, StoredRecordGivesTheWindowTexts)
 {
-    RecordingTarget target;
-    ASSERT_EQ(DecodeConfigRecord(kDefaultRecord, target), DecodeStatus::Ok);
-    const std::vector<std::pair<std::size_t, std::string>> expected = {
-        {WifiSsid, "MyWIFI"},
-        {WifiPassword, "978675645342"},
-        {AprsServer, "brazil.aprs2.net"},
-        {AprsServerPort, "14580"},
-        {AprsLogin, "PY0XYZ-10"},
-        {AprsPasscode, "60718"},
-        {AprsFilter, "t/poim/PY0XYZ-10/80"},
-        {MaxPacketsPerMinute, "20"},
-    };
-    EXPECT_EQ(target.calls, expected);
+    const DecodedRecord decoded = DecodeConfigRecord(kDefaultRecord);
+    ASSERT_EQ(decoded.status, DecodeStatus::Ok);
+    EXPECT_EQ(decoded.texts, StoredTexts(DefaultTexts()));
+    EXPECT_EQ(decoded.texts[AprsLogin], "PY0XYZ-10");
 }
 
 TEST(DecodeConfigRecord, FullWidthNeighboursDoNotBleed)
@@ -440,12 +409,12 @@ TEST(DecodeConfigRecord, FullWidthNeighboursDoNotBleed)
                                 + "60718     " + filter + "14580" + "20";
     ASSERT_EQ(payload.size(), 187u);
 
-    RecordingTarget target;
-    ASSERT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::Ok);
-    EXPECT_EQ(target.textOf(WifiSsid), ssid);
-    EXPECT_EQ(target.textOf(WifiPassword), password);
-    EXPECT_EQ(target.textOf(AprsFilter), filter);
-    EXPECT_EQ(target.textOf(AprsServerPort), "14580");
+    const DecodedRecord decoded = DecodeConfigRecord(payload);
+    ASSERT_EQ(decoded.status, DecodeStatus::Ok);
+    EXPECT_EQ(decoded.texts[WifiSsid], ssid);
+    EXPECT_EQ(decoded.texts[WifiPassword], password);
+    EXPECT_EQ(decoded.texts[AprsFilter], filter);
+    EXPECT_EQ(decoded.texts[AprsServerPort], "14580");
 }
 
 TEST(DecodeConfigRecord, TrimsBlanksAndControlBytesOnly)
@@ -466,56 +435,45 @@ TEST(DecodeConfigRecord, TrimsBlanksAndControlBytesOnly)
         payload += fields[i];
     }
 
-    RecordingTarget target;
-    ASSERT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::Ok);
-    EXPECT_EQ(target.textOf(WifiSsid), "MyWIFI");
-    EXPECT_EQ(target.textOf(WifiPassword), "pass word");
-    EXPECT_EQ(target.textOf(AprsServer), "\xC3\xA9host\xC3\xA9" + std::string(22, '\x7F'));
-    EXPECT_EQ(target.textOf(AprsLogin), "! x\x7F");
-    EXPECT_EQ(target.textOf(AprsPasscode), "");
-    EXPECT_EQ(target.textOf(AprsFilter), "\x7F");
-    EXPECT_EQ(target.textOf(AprsServerPort), "145");
+    const DecodedRecord decoded = DecodeConfigRecord(payload);
+    ASSERT_EQ(decoded.status, DecodeStatus::Ok);
+    const ConfigTexts expected{
+        "MyWIFI",  "pass word", "\xC3\xA9host\xC3\xA9" + std::string(22, '\x7F'),
+        "! x\x7F", "",          "\x7F",
+        "145",     "20"};
+    EXPECT_EQ(decoded.texts, expected);
 }
 
-TEST(DecodeConfigRecord, ShortPayloadFillsWhatIsThereThenBadData)
+// A record is exactly 187 bytes with an integer in field 8; anything else
+// would put bytes of one setting into another (a stray byte shifts every
+// later field), so it is bad data as a whole.
+TEST(DecodeConfigRecord, AnythingButAWholeRecordIsBadData)
 {
-    // 100 bytes: fields 1 and 2 whole, field 3 cut after 20 bytes.
-    const std::string payload = std::string(kDefaultRecord, 80) + "brazil.aprs2.net  xy";
-    ASSERT_EQ(payload.size(), 100u);
-
-    RecordingTarget target;
-    EXPECT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::BadData);
-    const std::vector<std::pair<std::size_t, std::string>> expected = {
-        {WifiSsid, "MyWIFI"},
-        {WifiPassword, "978675645342"},
-        {AprsServer, "brazil.aprs2.net  xy"},
-        {AprsServerPort, ""},
-        {AprsLogin, ""},
-        {AprsPasscode, ""},
-        {AprsFilter, ""},
-    };
-    EXPECT_EQ(target.calls, expected);
-}
-
-TEST(DecodeConfigRecord, BadPacketCountLeavesItUntouched)
-{
+    const std::string record = kDefaultRecord;
+    const std::string noisy = record.substr(0, 100) + "\xff\x01" + record.substr(100);
     const std::pair<const char *, std::string> cases[] = {
         {"empty payload", ""},
-        {"one byte short of field 8", DefaultRecordWithout8()},
+        {"100 bytes", record.substr(0, 100)},
+        {"186 bytes", record.substr(0, 186)},
+        {"188 bytes", record + "0"},
+        {"189 bytes: two noise bytes inside the record", noisy},
+        {"250 bytes", record + std::string(63, ' ')},
         {"letters in field 8", DefaultRecordWithout8() + "AB"},
-        {"trailing text after the record", DefaultRecordWithout8() + "2]"},
+        {"text after the count", DefaultRecordWithout8() + "2]"},
     };
     for (const auto &[what, payload] : cases) {
         SCOPED_TRACE(what);
-        RecordingTarget target;
-        EXPECT_EQ(DecodeConfigRecord(payload, target), DecodeStatus::BadData);
-        ASSERT_EQ(target.calls.size(), 7u);
-        EXPECT_FALSE(target.textOf(MaxPacketsPerMinute).has_value());
-        std::vector<std::size_t> order;
-        for (const auto &call : target.calls)
-            order.push_back(call.first);
-        EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 6, 3, 4, 5}));
+        EXPECT_EQ(DecodeConfigRecord(payload).status, DecodeStatus::BadData);
     }
+}
+
+TEST(StoredTexts, WhatTheDeviceGivesBackForWhatWasSent)
+{
+    const ConfigTexts sent{" lead ", "pw\t", "host", "py0xyz-1", "1", "f", "145", "5"};
+    const ConfigTexts stored{"lead", "pw", "host", "PY0XYZ-1", "1", "f", "145", "5"};
+    EXPECT_EQ(StoredTexts(sent), stored);
+    EXPECT_EQ(StoredTexts(DefaultsWith(MaxPacketsPerMinute, "AB"))[MaxPacketsPerMinute], "AB");
+    EXPECT_EQ(StoredTexts(DefaultsWith(MaxPacketsPerMinute, "-5"))[MaxPacketsPerMinute], "-5");
 }
 
 // The packet count as the device writes it, shown the way the window shows it.
@@ -537,7 +495,7 @@ TEST(DecodeConfigRecord, PacketCountConversion)
         {"-0", "0"},
         {"99", "99"},
         {"20", "20"},
-        {"7", "7"},
+        {"7", std::nullopt}, // one byte short of a record
         {"7 ", std::nullopt},
         {"AB", std::nullopt},
         {"  ", std::nullopt},
@@ -554,10 +512,10 @@ TEST(DecodeConfigRecord, PacketCountConversion)
     };
     for (const auto &[bytes, shown] : cases) {
         SCOPED_TRACE("field 8 bytes \"" + bytes + "\"");
-        RecordingTarget target;
-        const DecodeStatus status = DecodeConfigRecord(DefaultRecordWithout8() + bytes, target);
-        EXPECT_EQ(status, shown ? DecodeStatus::Ok : DecodeStatus::BadData);
-        EXPECT_EQ(target.textOf(MaxPacketsPerMinute), shown);
+        const DecodedRecord decoded = DecodeConfigRecord(DefaultRecordWithout8() + bytes);
+        EXPECT_EQ(decoded.status, shown ? DecodeStatus::Ok : DecodeStatus::BadData);
+        if (shown)
+            EXPECT_EQ(decoded.texts[MaxPacketsPerMinute], *shown);
     }
 }
 
@@ -616,9 +574,8 @@ TEST(ConfigRecordRobustness, ArbitraryBytes)
         SCOPED_TRACE(input.size());
         const ReplyExtraction reply = ExtractConfigReply(input);
         EXPECT_EQ(HasConfigReply(input), reply.status != ReplyStatus::NoReply);
-        RecordingTarget target;
-        DecodeConfigRecord(reply.payload, target);
-        DecodeConfigRecord(input, target);
+        DecodeConfigRecord(reply.payload);
+        EXPECT_EQ(DecodeConfigRecord(input).status, DecodeStatus::BadData);
         SplitText(input, input.substr(0, 3));
         ConfigTexts texts;
         texts.fill(input);

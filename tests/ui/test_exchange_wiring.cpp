@@ -18,6 +18,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include "tests/support/Pty.h"
+#endif
+
 namespace {
 
 constexpr char kMissingPort[] = "/dev/igate-test-no-such-port";
@@ -51,6 +55,7 @@ private slots:
     void enablingARunningTimerKeepsItsTickDue();
     void blockingDelayHandlesNoEvents();
     void timerTicksReachTheExchanges();
+    void badDataLeavesEveryFieldAsItWas();
 
     void writeToMissingPortReportsPortError();
     void readFromMissingPortReportsPortError();
@@ -133,16 +138,62 @@ void ExchangeWiringTest::blockingDelayHandlesNoEvents()
 
 void ExchangeWiringTest::timerTicksReachTheExchanges()
 {
-    // A poll tick outside a read sends a request and re-arms the poll timer.
+#ifdef Q_OS_UNIX
+    igate::test::Pty pty;
+    QVERIFY2(pty.isValid(), pty.error().c_str());
+    form->edtcom->setText(QString::fromStdString(pty.slavePath()));
+    QTest::mouseClick(form->btRead, Qt::LeftButton);
+    QVERIFY(form->isReading());
+    form->Timer2->stop(); // the ticks come from the test
+
+    // A poll tick sends a request and re-arms the poll timer.
     QVERIFY(QMetaObject::invokeMethod(form->Timer2, "timeout"));
     QCOMPARE(form->exchanges().readAttempts(), 1);
     QVERIFY(form->Timer2->isActive());
+    QCOMPARE(pty.readUntil("^PRINTCONFIGS^\n", 2000), std::string("^PRINTCONFIGS^\n"));
     form->Timer2->stop();
 
     // A parse tick with nothing received reports the vanished reply.
     QVERIFY(QMetaObject::invokeMethod(form->Timer1, "timeout"));
     QCOMPARE(messages, QStringList{"Serial data error. Please try again."});
     QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!form->isReading());
+    QVERIFY(!form->LazSerial1->isOpen());
+#else
+    QSKIP("needs a pseudo-terminal");
+#endif
+}
+
+// A reply that is not a whole record changes no field, not even the ones
+// before the fault, and says why under the message.
+void ExchangeWiringTest::badDataLeavesEveryFieldAsItWas()
+{
+#ifdef Q_OS_UNIX
+    igate::test::Pty pty;
+    QVERIFY2(pty.isValid(), pty.error().c_str());
+    QStringList details;
+    form->setDetailedMessagePresenter([&](const QString &message, const QString &detail) {
+        messages.append(message);
+        details.append(detail);
+    });
+    form->edtcom->setText(QString::fromStdString(pty.slavePath()));
+    const igate::ConfigTexts before = form->configTexts();
+
+    QTest::mouseClick(form->btRead, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(form->exchanges().readAttempts(), 1, 3000);
+    QCOMPARE(pty.readUntil("^PRINTCONFIGS^\n", 1000), std::string("^PRINTCONFIGS^\n"));
+    igate::ConfigTexts other{"Other", "pw", "host", "N0CALL", "1", "m/1", "1", "3"};
+    QVERIFY(pty.write("^CONFIGS^[" + igate::EncodeConfigRecord(other) + " ]^"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isReading(), 5000);
+
+    QCOMPARE(messages, QStringList{"Bad data! Load new settings."});
+    QCOMPARE(details, QStringList{"The reply did not hold a valid settings record: 188 bytes "
+                                  "where the record has 187."});
+    QVERIFY(form->configTexts() == before);
+    QVERIFY(!form->LazSerial1->isOpen());
+#else
+    QSKIP("needs a pseudo-terminal");
+#endif
 }
 
 void ExchangeWiringTest::writeToMissingPortReportsPortError()
