@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(frame.compare(15, kConfigRecordSize, record) == 0);
     FUZZ_CHECK(frame.compare(15 + kConfigRecordSize, std::string::npos, "]^WRITECONFIGS^\n") == 0);
 
-    const auto overflow = FindOverflowingField(texts);
+    const auto refusal = FindUnencodableField(texts);
     bool firstOverflowSeen = false;
     bool roundTrips = true;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -57,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
 
         if (text.size() > layout.width && !firstOverflowSeen) {
-            FUZZ_CHECK(overflow && overflow->field == i && overflow->bytes == text.size()
-                       && overflow->width == layout.width);
-            FUZZ_CHECK(DescribeOverflow(*overflow).find(layout.displayName) == 0);
+            // The first field that is too long is refused, unless an earlier
+            // field already is, for another reason.
+            FUZZ_CHECK(refusal && refusal->field <= i);
+            if (refusal->field == i && refusal->reason == RefusalReason::TooLong) {
+                FUZZ_CHECK(refusal->bytes == text.size());
+                FUZZ_CHECK(FormatMessage(DescribeRefusal(*refusal)).find(layout.displayName) == 0);
+            }
             firstOverflowSeen = true;
         }
 

@@ -135,10 +135,11 @@ void ConfigExchanges::write()
     if (state_ != ExchangeState::Idle)
         return; // the buttons are disabled while an exchange runs
     const ConfigTexts texts = window_.configTexts();
-    if (const auto overflow = FindOverflowingField(texts)) {
-        // The record would lose its fixed layout: refuse before touching the port.
+    if (const auto refusal = FindUnencodableField(texts)) {
+        // The record would lose its layout or its frame (too long, a line end,
+        // a marker): refuse before touching the port.
         ExchangeOutcome refused = MakeOutcome(OutcomeKind::RefusedField);
-        refused.refusal = *overflow;
+        refused.refusal = *refusal;
         return finish(refused, Order::CloseThenReport);
     }
     moveTo(ExchangeState::Writing);

@@ -150,23 +150,6 @@ std::string EncodeConfigRecord(const ConfigTexts &texts)
     return record;
 }
 
-std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &texts)
-{
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (texts[i].size() > kConfigLayout[i].width)
-            return FieldOverflow{i, texts[i].size(), kConfigLayout[i].width};
-    }
-    return std::nullopt;
-}
-
-std::string DescribeOverflow(const FieldOverflow &overflow)
-{
-    const char *name
-        = overflow.field < kFieldCount ? kConfigLayout[overflow.field].displayName : "A setting";
-    return std::string(name) + " is too long for the device: " + std::to_string(overflow.bytes)
-           + " bytes, at most " + std::to_string(overflow.width) + ".";
-}
-
 std::string BuildWriteFrame(const ConfigTexts &texts)
 {
     std::string frame;

@@ -66,19 +66,6 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
 // must not lose data check FindUnencodableField first.
 std::string EncodeConfigRecord(const ConfigTexts &texts);
 
-struct FieldOverflow
-{
-    std::size_t field; // ConfigField index
-    std::size_t bytes; // UTF-8 byte length of the text
-    std::size_t width; // bytes the field holds
-};
-
-// The first field (in record order) whose text has more bytes than its width.
-std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &texts);
-
-// "Wifi SSID is too long for the device: 60 bytes, at most 30."
-std::string DescribeOverflow(const FieldOverflow &overflow);
-
 enum class RefusalReason {
     TooLong,      // more bytes than the field holds
     Marker,       // would end or start a message where it stands in the record

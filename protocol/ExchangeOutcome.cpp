@@ -194,7 +194,7 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
             MakeMessage(kContext, IGATE_TR("Exchange", "The device did not confirm the settings.")),
             UnconfirmedWords(outcome, nameOf)};
     case OutcomeKind::RefusedField:
-        return {MakeMessage("", "%1", DescribeOverflow(outcome.refusal)), {}};
+        return {DescribeRefusal(outcome.refusal), {}};
     case OutcomeKind::Failed:
         return {
             MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure: %1"), outcome.detail),

@@ -75,7 +75,7 @@ struct ExchangeOutcome
     BadDataDetail badData; // BadData, NotConfirmed by BadData
     UnconfirmedKind unconfirmed = UnconfirmedKind::NoReply; // NotConfirmed
     std::vector<ConfigField> differing;                     // NotConfirmed by Differs, record order
-    FieldOverflow refusal{};                                // RefusedField
+    FieldRefusal refusal{};                                 // RefusedField
 };
 
 inline ExchangeOutcome MakeOutcome(OutcomeKind kind)

@@ -200,15 +200,17 @@ TEST(EncodeConfigRecord, OverlongTextIsCutAtACharacterBoundary)
         EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
         EXPECT_EQ(BuildWriteFrame(texts).size(), 218u);
 
-        const std::optional<FieldOverflow> overflow = FindOverflowingField(texts);
-        ASSERT_TRUE(overflow.has_value());
-        EXPECT_EQ(overflow->field, c.field);
-        EXPECT_EQ(overflow->bytes, c.text.size());
-        EXPECT_EQ(overflow->width, layout.width);
+        const std::optional<FieldRefusal> refusal = FindUnencodableField(texts);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->field, c.field);
+        // Max packets must be a number the record can hold before its length counts.
+        EXPECT_EQ(refusal->reason, c.field == MaxPacketsPerMinute ? RefusalReason::NotAnInteger
+                                                                  : RefusalReason::TooLong);
+        EXPECT_EQ(refusal->bytes, c.text.size());
     }
 }
 
-TEST(FindOverflowingField, NamesTheFirstFieldThatDoesNotFit)
+TEST(FindUnencodableField, NamesTheFirstFieldThatDoesNotFit)
 {
     std::string thirtyBytes;
     for (int i = 0; i < 15; ++i)
@@ -216,24 +218,26 @@ TEST(FindOverflowingField, NamesTheFirstFieldThatDoesNotFit)
 
     ConfigTexts texts = DefaultTexts();
     texts[WifiSsid] = thirtyBytes; // exactly full: fits
-    EXPECT_FALSE(FindOverflowingField(texts).has_value());
+    EXPECT_FALSE(FindUnencodableField(texts).has_value());
 
     texts[AprsFilter] = std::string(51, 'f');
     texts[WifiPassword] = std::string(50, 'p') + "\xC3\xA9";
-    const std::optional<FieldOverflow> overflow = FindOverflowingField(texts);
-    ASSERT_TRUE(overflow.has_value());
-    EXPECT_EQ(overflow->field, std::size_t{WifiPassword});
-    EXPECT_EQ(overflow->bytes, 52u);
-    EXPECT_EQ(overflow->width, 50u);
+    const std::optional<FieldRefusal> refusal = FindUnencodableField(texts);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->field, std::size_t{WifiPassword});
+    EXPECT_EQ(refusal->reason, RefusalReason::TooLong);
+    EXPECT_EQ(refusal->bytes, 52u);
 }
 
-TEST(DescribeOverflow, NamesFieldBytesAndWidth)
+TEST(DescribeRefusal, TooLongNamesFieldBytesAndWidth)
 {
-    EXPECT_EQ(DescribeOverflow({WifiSsid, 60, 30}),
-              "Wifi SSID is too long for the device: 60 bytes, at most 30.");
-    EXPECT_EQ(DescribeOverflow({AprsFilter, 51, 50}),
+    const auto tooLong = [](ConfigField field, std::size_t bytes) {
+        return FormatMessage(DescribeRefusal({field, RefusalReason::TooLong, bytes, {}}));
+    };
+    EXPECT_EQ(tooLong(WifiSsid, 60), "Wifi SSID is too long for the device: 60 bytes, at most 30.");
+    EXPECT_EQ(tooLong(AprsFilter, 51),
               "APRS-IS Filter Command is too long for the device: 51 bytes, at most 50.");
-    EXPECT_EQ(DescribeOverflow({MaxPacketsPerMinute, 3, 2}),
+    EXPECT_EQ(tooLong(MaxPacketsPerMinute, 3),
               "Max Packets TX on Minute is too long for the device: 3 bytes, at most 2.");
 }
 

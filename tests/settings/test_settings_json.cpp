@@ -263,14 +263,6 @@ TEST(SettingsJsonFormat, WritesUtf8AsTextAndOtherBytesAsLowerCaseHex)
                                          "}\n");
 }
 
-// Collects what a read would show from a record.
-class Collector final : public ConfigTarget
-{
-public:
-    void setConfigText(std::size_t field, const std::string &text) override { texts[field] = text; }
-    ConfigTexts texts;
-};
-
 // A record as this tool writes it: each text field any bytes but zero (a
 // read never sees one) and without blanks at its ends (a read trims them),
 // filled with spaces; the login in capitals; max packets -9 to 99.
@@ -320,8 +312,8 @@ TEST(SettingsJsonProperty, WhatADeviceHoldsComesBackByteForByteOrIsRefusedByName
     for (int round = 0; round < 3000; ++round) {
         const std::string record = RandomRecord(random);
         ASSERT_EQ(record.size(), kConfigRecordSize);
-        Collector read;
-        ASSERT_EQ(DecodeConfigRecord(record, read), DecodeStatus::Ok);
+        const DecodedRecord read = DecodeConfigRecord(record);
+        ASSERT_EQ(read.status, DecodeStatus::Ok);
         const std::string file = FormatSettingsJson(read.texts);
         const SettingsJsonParse parse = ParseSettingsJson(file, MissingKeys::Refuse);
         const auto unencodable = FindUnencodableField(read.texts);

@@ -252,7 +252,8 @@ void ExchangeWiringTest::fieldTooLongInBytesBlocksTheWrite()
     form->edtWifiSSID->setText(QString(30, QChar(0xE9))); // 30 characters, 60 UTF-8 bytes
     QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
 
-    const std::string expected = igate::DescribeOverflow({igate::WifiSsid, 60, 30});
+    const std::string expected = igate::FormatMessage(
+        igate::DescribeRefusal({igate::WifiSsid, igate::RefusalReason::TooLong, 60, {}}));
     QVERIFY(!expected.empty());
     QCOMPARE(messages, QStringList{QString::fromStdString(expected)});
     QCOMPARE(form->LazSerial1->device(), std::string("COM1")); // the port was not touched
