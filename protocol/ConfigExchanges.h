@@ -25,6 +25,7 @@ public:
     // Drains output, discards input, drops RTS then DTR, closes. No-op when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    virtual bool isLost() const { return false; }
     // One write of all bytes; waits until the driver took them. Nothing on a
     // closed port. Returns false when not every byte was taken (closed port,
     // lost device, or the driver did not take them in time).

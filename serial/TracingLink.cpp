@@ -119,6 +119,11 @@ bool TracingLink::isOpen() const
     return inner_.isOpen();
 }
 
+bool TracingLink::isLost() const
+{
+    return inner_.isLost();
+}
+
 bool TracingLink::send(std::string_view bytes)
 {
     const bool sent = inner_.send(bytes);

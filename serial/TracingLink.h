@@ -50,6 +50,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override;
+    bool isLost() const override;
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;

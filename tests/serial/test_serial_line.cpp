@@ -3,12 +3,16 @@
 #include "tests/support/Pty.h"
 #include "tests/support/WaitFor.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -256,59 +260,152 @@ TEST_F(SerialLineOnPty, DestroyingAnOpenLineReleasesTheDevice)
 }
 
 // An unplugged adapter: the device side goes away while the port is open.
-// The port must close itself (not keep reporting the read error forever).
-TEST_F(SerialLineOnPty, HangUpClosesThePort)
+// The line does not close itself (its owner closes it, through a traced link
+// if there is one) but is lost at once: the owner hears of it through lost()
+// and dataArrived(), sends fail at once and nothing is read.
+TEST_F(SerialLineOnPty, HangUpMarksTheLineLostAndTellsTheOwner)
 {
     ASSERT_TRUE(line.open());
+    int lostSignals = 0;
+    bool lostWhenToldOfData = false;
+    QObject::connect(&line, &SerialLine::lost, &line, [&] { ++lostSignals; });
+    QObject::connect(&line, &SerialLine::dataArrived, &line,
+                     [&] { lostWhenToldOfData = lostWhenToldOfData || line.isLost(); });
     pty.hangUp();
-    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return lostSignals > 0; }, kWaitMs));
+    EXPECT_TRUE(lostWhenToldOfData);
+    EXPECT_TRUE(line.isLost());
+    EXPECT_TRUE(line.isOpen());
+    EXPECT_EQ(line.state(), SerialLine::State::Lost);
     EXPECT_FALSE(line.readWaiting().has_value());
-    // Nothing is left running against the dead device.
+    EXPECT_FALSE(line.send("^PRINTCONFIGS^\n"));
+    EXPECT_FALSE(line.open()); // lost until closed
+    // Told once; the dead device raises nothing more.
     ProcessEventsFor(50);
-    EXPECT_FALSE(line.isOpen());
+    EXPECT_EQ(lostSignals, 1);
+    EXPECT_TRUE(line.isLost());
     line.close();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.isLost());
 }
 
-TEST_F(SerialLineOnPty, SendAfterHangUpReturnsAndThePortCloses)
+TEST_F(SerialLineOnPty, SendAfterHangUpFailsAtOnceAndTheLineIsLost)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
     EXPECT_FALSE(line.send(FrameLikeBytes())); // and must not wait out the send limit
     line.setDtr(false);
     line.setRts(false);
-    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
+    EXPECT_TRUE(line.isOpen());
+    line.close();
+    EXPECT_FALSE(line.isOpen());
 }
 
-TEST_F(SerialLineOnPty, ReopensAfterAHangUpClosedIt)
+TEST_F(SerialLineOnPty, ReopensAfterALostLineWasClosed)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
-    ASSERT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
-
-    Pty next;
-    ASSERT_TRUE(next.isValid()) << next.error();
-    line.setDevice(next.slavePath());
-    ASSERT_TRUE(line.open());
-    line.send("again");
-    EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
-}
-
-// The failure is noticed inside send(), but the exchange closes and opens
-// another device before the event loop runs: the close pending for the lost
-// line must not hit the new one.
-TEST_F(SerialLineOnPty, PendingCloseOfALostLineSparesTheNextOpen)
-{
-    ASSERT_TRUE(line.open());
-    pty.hangUp();
-    line.send(FrameLikeBytes());
+    ASSERT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
     line.close();
 
     Pty next;
     ASSERT_TRUE(next.isValid()) << next.error();
     line.setDevice(next.slavePath());
     ASSERT_TRUE(line.open());
+    EXPECT_FALSE(line.isLost());
+    line.send("again");
+    EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
+}
+
+// The failure is noticed inside send(), but the exchange closes and opens
+// another device before the event loop runs: the news of the lost line must
+// not hit the new one.
+TEST_F(SerialLineOnPty, PendingNewsOfALostLineSparesTheNextOpen)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    line.send(FrameLikeBytes());
+    line.close();
+
+    int lostSignals = 0;
+    QObject::connect(&line, &SerialLine::lost, &line, [&] { ++lostSignals; });
+    Pty next;
+    ASSERT_TRUE(next.isValid()) << next.error();
+    line.setDevice(next.slavePath());
+    ASSERT_TRUE(line.open());
     ProcessEventsFor(50);
     EXPECT_TRUE(line.isOpen());
+    EXPECT_FALSE(line.isLost());
+    EXPECT_EQ(lostSignals, 0);
+}
+
+// A symlink and its target are one device: whichever name one line (or
+// program) opened it by, the other name is refused too, root included.
+TEST_F(SerialLineOnPty, SymlinkAndTargetAreOneDevice)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath("igate");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), link));
+    const QString target = QString::fromStdString(pty.slavePath());
+
+    struct Names
+    {
+        QString first;
+        QString second;
+    };
+    for (const Names &names : {Names{link, target}, Names{target, link}}) {
+        SCOPED_TRACE(names.first.toStdString());
+        line.setDevice(names.first.toStdString());
+        ASSERT_TRUE(line.open());
+        SerialLine second;
+        second.setDevice(names.second.toStdString());
+        EXPECT_FALSE(second.open());
+        EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {names.second}), 1);
+        line.close();
+        EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {names.second}), 0);
+    }
+}
+
+// Refused through the symlink while another program holds the target: the
+// message names that program.
+TEST_F(SerialLineOnPty, HolderIsNamedThroughASymlink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath("igate");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), link));
+    QProcess holder;
+    holder.start(IGATE_OPEN_PROBE, {"--hold", QString::fromStdString(pty.slavePath())});
+    ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
+
+    const qint64 pid = holder.processId();
+    line.setDevice(link.toStdString());
+    EXPECT_FALSE(line.open());
+    const std::string detail = line.openFailureDetail();
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
+    EXPECT_NE(detail.find("is in use by serial_open_pro"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("(pid " + std::to_string(pid) + ")"), std::string::npos) << detail;
+}
+
+TEST(SerialLineStates, OnlyTheseMovesAreAllowed)
+{
+    using State = SerialLine::State;
+    const State all[] = {State::Closed, State::Open, State::Sending, State::Lost, State::Closing};
+    const std::set<std::pair<State, State>> allowed = {
+        {State::Closed, State::Open},  {State::Open, State::Sending},
+        {State::Sending, State::Open}, {State::Open, State::Lost},
+        {State::Sending, State::Lost}, {State::Open, State::Closing},
+        {State::Lost, State::Closing}, {State::Closing, State::Closed},
+    };
+    for (const State from : all) {
+        for (const State to : all) {
+            SCOPED_TRACE(std::to_string(int(from)) + " -> " + std::to_string(int(to)));
+            EXPECT_EQ(SerialLine::CanMove(from, to), allowed.count({from, to}) == 1);
+        }
+    }
 }
 
 // Bytes that come in while send() waits for the driver are announced from
