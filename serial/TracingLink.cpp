@@ -1,5 +1,6 @@
 #include "serial/TracingLink.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace igate {
@@ -34,17 +35,21 @@ std::string SecretMask::apply(std::string_view bytes)
         if (c == '\0')
             continue;
         const char original = c;
-        if (recordOffset_ >= 0) {
-            if (IsSecretOffset(static_cast<std::size_t>(recordOffset_)))
-                c = '*';
-            if (++recordOffset_ == static_cast<long>(kConfigRecordSize))
-                recordOffset_ = -1;
+        bool secret = false;
+        for (long &offset : recordOffsets_) {
+            secret = secret || IsSecretOffset(static_cast<std::size_t>(offset));
+            ++offset;
         }
+        if (secret)
+            c = '*';
+        recordOffsets_.erase(std::remove(recordOffsets_.begin(), recordOffsets_.end(),
+                                         static_cast<long>(kConfigRecordSize)),
+                             recordOffsets_.end());
         recent_ += original;
         if (recent_.size() > marker_.size())
             recent_.erase(0, recent_.size() - marker_.size());
         if (recent_ == marker_)
-            recordOffset_ = 0;
+            recordOffsets_.push_back(0);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,5 +223,54 @@ TEST(SecretMask, FollowsTheStreamAcrossReads)
         }
     }
 }
+
+// A marker inside a value (any field, the secrets' own included) must not
+// restart the masking: the record's real secrets stay hidden in what is sent
+// and in what is received.
+struct MarkerInValue
+{
+    const char *name;
+    ConfigField field;
+    const char *value;
+};
+
+class SecretsWithAMarkerInAValue : public ::testing::TestWithParam<MarkerInValue>
+{
+};
+
+TEST_P(SecretsWithAMarkerInAValue, StayMasked)
+{
+    const MarkerInValue &c = GetParam();
+    ConfigTexts texts = kSettings;
+    texts[c.field] = c.value;
+    const std::string frame = BuildWriteFrame(texts);
+    const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(texts) + "]^\r\n";
+    for (const auto &[marker, stream] :
+         {std::pair{std::string_view("^WRITECONFIGS^["), frame}, std::pair{kReplyStart, reply}}) {
+        SCOPED_TRACE(std::string(marker));
+        SecretMask mask(marker);
+        const std::string masked = mask.apply(stream);
+        const std::size_t record = stream.find(marker) + marker.size();
+        for (const ConfigField field : {WifiPassword, AprsPasscode}) {
+            const FieldLayout &layout = kConfigLayout[field];
+            EXPECT_EQ(masked.substr(record + layout.offset, layout.width),
+                      std::string(layout.width, '*'))
+                << masked;
+        }
+        EXPECT_EQ(masked.find(texts[AprsPasscode]), std::string::npos) << masked;
+        if (c.field != WifiPassword)
+            EXPECT_EQ(masked.find(texts[WifiPassword]), std::string::npos) << masked;
+    }
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracing, SecretsWithAMarkerInAValue,
+    ::testing::Values(MarkerInValue{"ssid_write_marker", WifiSsid, "^WRITECONFIGS^["},
+                      MarkerInValue{"ssid_reply_marker", WifiSsid, "ab^CONFIGS^["},
+                      MarkerInValue{"password_marker", WifiPassword, "x^CONFIGS^[y"},
+                      MarkerInValue{"server_markers", AprsServer, "^CONFIGS^[^WRITECONFIGS^["},
+                      MarkerInValue{"filter_marker", AprsFilter, "m/50 ^CONFIGS^["}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
