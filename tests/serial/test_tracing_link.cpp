@@ -262,7 +262,6 @@ TEST_P(SecretsWithAMarkerInAValue, StayMasked)
             EXPECT_EQ(masked.find(texts[WifiPassword]), std::string::npos) << masked;
     }
 }
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Tracing, SecretsWithAMarkerInAValue,
