@@ -2,7 +2,12 @@
 
 #include "cli/DeviceSession.h"
 #include "cli/OfflineCommands.h"
+#include "cli/StandardStreams.h"
 #include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -10,9 +15,9 @@ namespace igate::cli {
 
 namespace {
 
-void PrintError(const QString &text)
+QString Tr(const char *text)
 {
-    std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
+    return QCoreApplication::translate("CommandLine", text);
 }
 
 // Collects the texts a decoded record sets.
@@ -37,7 +42,14 @@ void NoteStoredDifferently(const ConfigTexts &texts, const std::vector<ConfigFie
 {
     const ConfigTexts stored = StoredTexts(texts);
     for (const ConfigField field : fields) {
-        if (stored[field] != texts[field])
+        if (stored[field] == texts[field])
+            continue;
+        if (IsSecretField(field))
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(Tr("note: the device stores %1 differently from the "
+                                           "value given")
+                                            .arg(QLatin1String(SettingKeyForField(field)))));
+        else
             std::fprintf(stderr, "note: the device stores %s as %s\n", SettingKeyForField(field),
                          qUtf8Printable(Quoted(stored[field])));
     }
@@ -61,6 +73,68 @@ std::unique_ptr<DeviceSession> OpenSession(const Options &options)
     return nullptr;
 }
 
+// The session's exit status once its trace is complete: a trace that could
+// not be written all through fails a run that went well otherwise.
+int EndSession(DeviceSession &session, int status)
+{
+    QString error;
+    if (session.finishTrace(&error))
+        return status;
+    PrintError(error);
+    return status == kExitDone ? kExitFailed : status;
+}
+
+// Why the settings could not be saved to path, found before the device is
+// touched; empty when a file can be written there.
+QString OutputProblem(const QString &path)
+{
+    if (path == QLatin1String("-"))
+        return StandardOutputClosed() ? Tr("cannot write to standard output: it is closed")
+                                      : QString();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return Tr("%1: not a regular file; settings are only saved to files").arg(path);
+    QSaveFile trial(path);
+    if (!trial.open(QIODevice::WriteOnly))
+        return Tr("%1: cannot be written: %2").arg(path, trial.errorString());
+    trial.cancelWriting();
+    return {};
+}
+
+// Standard input's values of the KEY=- assignments, checked as the
+// arguments are; false after reporting what was wrong.
+bool FillValuesFromStandardInput(std::vector<Assignment> &assignments)
+{
+    std::vector<std::string> keys;
+    for (const Assignment &assignment : assignments) {
+        if (assignment.fromStandardInput)
+            keys.push_back(SettingKeyForField(assignment.field));
+    }
+    const ValuesRead read = ReadValuesFromStandardInput(keys);
+    if (!read.values) {
+        PrintError(QStringLiteral("set: ") + read.error);
+        return false;
+    }
+    std::size_t next = 0;
+    for (Assignment &assignment : assignments) {
+        if (!assignment.fromStandardInput)
+            continue;
+        const std::string &bytes = (*read.values)[next++];
+        const QLatin1String key(SettingKeyForField(assignment.field));
+        if (!IsUtf8(bytes)) {
+            PrintError(Tr("set: %1: holds bytes that are not UTF-8 text").arg(key));
+            return false;
+        }
+        assignment.value = QString::fromStdString(bytes);
+        const QString rule = CheckSettingValue(assignment.field, assignment.value);
+        if (!rule.isEmpty()) {
+            PrintError(QStringLiteral("set: %1: %2").arg(key, rule));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ConfigTexts StoredTexts(const ConfigTexts &texts)
@@ -71,14 +145,30 @@ ConfigTexts StoredTexts(const ConfigTexts &texts)
     return collector.texts;
 }
 
+void PrintError(const QString &text)
+{
+    std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
+}
+
 int UsageError(const QString &error)
 {
     PrintError(error);
-    std::fprintf(stderr, "%s", qUtf8Printable(UsageText()));
+    std::fprintf(stderr, "%s%s\n", qUtf8Printable(UsageText()),
+                 qUtf8Printable(Tr("Run \"igate-config --help\" for the options and examples.")));
     return kExitUsage;
 }
 
 int RunCommandLine(const QStringList &arguments)
+{
+    const int status = RunArguments(arguments);
+    QString error;
+    if (FinishStandardOutput(&error))
+        return status;
+    PrintError(error);
+    return status == kExitDone ? kExitFailed : status;
+}
+
+int RunArguments(const QStringList &arguments)
 {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options)
@@ -113,24 +203,24 @@ int RunCommandLine(const QStringList &arguments)
 
 int RunRead(const Options &options)
 {
+    const QString output = options.output.value_or(QStringLiteral("-"));
+    if (const QString problem = OutputProblem(output); !problem.isEmpty()) {
+        PrintError(problem);
+        return kExitFailed;
+    }
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
+        return kExitFailed;
     ConfigTexts texts;
     if (!session->read(texts))
-        return kExitFailed;
-    if (!options.output || *options.output == QLatin1String("-")) {
-        const QByteArray json = FormatSettings(texts);
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-        std::fflush(stdout);
-        return kExitDone;
-    }
+        return EndSession(*session, kExitFailed);
     QString error;
-    if (!SaveSettingsFile(*options.output, texts, &error)) {
+    const bool saved = output == QLatin1String("-")
+                           ? WriteStandardOutput(FormatSettings(texts).toStdString(), &error)
+                           : SaveSettingsFile(output, texts, &error);
+    if (!saved)
         PrintError(error);
-        return kExitFailed;
-    }
-    return kExitDone;
+    return EndSession(*session, saved ? kExitDone : kExitFailed);
 }
 
 int RunWrite(const Options &options)
@@ -147,36 +237,51 @@ int RunWrite(const Options &options)
     PrintHints(texts);
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
-    return session->write(texts) ? kExitDone : kExitFailed;
+        return kExitFailed;
+    return EndSession(*session, session->write(texts) ? kExitDone : kExitFailed);
 }
 
 int RunSet(const Options &options)
 {
+    for (const QString &warning : SecretArgumentWarnings(options))
+        std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(warning));
+    std::vector<Assignment> assignments = options.assignments;
+    if (!FillValuesFromStandardInput(assignments))
+        return kExitUsage;
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
+        return kExitFailed;
+    return EndSession(*session, SetOnDevice(*session, assignments));
+}
+
+int SetOnDevice(DeviceSession &session, const std::vector<Assignment> &assignments)
+{
     ConfigTexts current;
-    if (!session->read(current))
+    if (!session.read(current))
         return kExitFailed;
     ConfigTexts changed = current;
     std::vector<ConfigField> fields;
-    for (const Assignment &assignment : options.assignments) {
+    for (const Assignment &assignment : assignments) {
         changed[assignment.field] = assignment.value.toStdString();
         fields.push_back(assignment.field);
     }
     NoteStoredDifferently(changed, fields);
     PrintHints(changed);
-    if (!session->write(changed))
+    if (!session.write(changed))
         return kExitFailed;
     ConfigTexts readBack;
-    if (!session->read(readBack))
+    if (!session.read(readBack))
         return kExitFailed;
 
     const ConfigTexts expected = StoredTexts(changed);
     QStringList differing;
     for (const SettingKey &key : kSettingKeys) {
-        if (readBack[key.field] != expected[key.field])
+        if (readBack[key.field] == expected[key.field])
+            continue;
+        // A secret is named, never shown.
+        if (IsSecretField(key.field))
+            differing << Tr("%1 (differs)").arg(QLatin1String(key.key));
+        else
             differing << QStringLiteral("%1 (sent %2, read back %3)")
                              .arg(QLatin1String(key.key), Quoted(expected[key.field]),
                                   Quoted(readBack[key.field]));

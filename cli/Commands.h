@@ -4,6 +4,8 @@
 
 #include "cli/CommandLine.h"
 
+#include <vector>
+
 namespace igate::cli {
 
 inline constexpr int kExitDone = 0;
@@ -14,12 +16,24 @@ inline constexpr int kExitUsage = 2;  // bad usage or a bad file
 // returns the exit status. Runs under a QCoreApplication; needs no display.
 int RunCommandLine(const QStringList &arguments);
 
-// "igate-config: <error>" and the usage on stderr; returns kExitUsage.
+// RunCommandLine without its guard and check of the standard streams.
+int RunArguments(const QStringList &arguments);
+
+// "igate-config: <error>" on stderr.
+void PrintError(const QString &text);
+
+// "igate-config: <error>", the usage and where to find more on stderr;
+// returns kExitUsage. For bad arguments only: other errors are one message.
 int UsageError(const QString &error);
 
 int RunRead(const Options &options);
 int RunWrite(const Options &options);
 int RunSet(const Options &options);
+
+class DeviceSession;
+// set's work on the device once its values are known: read, change, write,
+// read back and compare.
+int SetOnDevice(DeviceSession &session, const std::vector<Assignment> &assignments);
 
 // The texts a read gives back after texts were written (the device stores
 // the login in capitals, drops blanks at the ends, keeps the packet count as

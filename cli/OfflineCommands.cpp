@@ -69,8 +69,10 @@ int RunPorts(const Options &)
 int RunCheck(const Options &options)
 {
     const SettingsParse parse = LoadSettingsFile(options.operands.value(0), MissingKeys::Allow);
-    if (!parse.values)
-        return UsageError(parse.error);
+    if (!parse.values) {
+        PrintError(parse.error);
+        return kExitUsage;
+    }
     const QStringList lines = HintLines(*parse.values);
     PrintLines(stdout, lines);
     return lines.isEmpty() ? kExitDone : kExitFailed;
@@ -83,9 +85,11 @@ int RunPasscode(const Options &options)
     if (const auto hint = CheckLogin(text)) {
         // An SSID that is out of range still leaves a callsign to hash.
         const std::string base = BaseCallsign(text);
-        if (base.empty() || CheckLogin(base))
-            return UsageError(QStringLiteral("\"%1\" is not a callsign: %2")
-                                  .arg(callsign, QString::fromStdString(*hint)));
+        if (base.empty() || CheckLogin(base)) {
+            PrintError(QStringLiteral("\"%1\" is not a callsign: %2")
+                           .arg(callsign, QString::fromStdString(*hint)));
+            return kExitUsage;
+        }
     }
     std::printf("%d\n", AprsPasscodeOf(text));
     return kExitDone;

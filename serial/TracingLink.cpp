@@ -81,13 +81,11 @@ TracingLink::TracingLink(SerialLink &inner, Sink sink, Clock clock, bool keepSec
 
 void TracingLink::record(const std::string &event)
 {
-    try {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%8lld ms ", clock_());
-        sink_(stamp + event);
-    } catch (...) {
-        // A trace that cannot be written never stops an exchange.
-    }
+    // A line that cannot be written never stops an exchange: the sink keeps
+    // the failure for the end of the run.
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%8lld ms ", clock_());
+    sink_(stamp + event);
 }
 
 void TracingLink::setDevice(const std::string &name)
