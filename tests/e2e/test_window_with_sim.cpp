@@ -140,7 +140,7 @@ TEST_F(WindowWithSim, BootNoiseAndAChunkedReplyStillRead)
 }
 
 // The adapter is pulled out after the first request, while the read is
-// polling: the port closes itself, the read runs out of requests without
+// polling: the line is lost at once, the read runs out of requests without
 // spinning on the dead line, and the next device reads as usual.
 TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
 {
@@ -155,7 +155,7 @@ TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItQuietly)
     ASSERT_TRUE(WaitIdly([&] { return !sim().isRunning(); }, kQuickMs))
         << sim().output().toStdString();
     EXPECT_EQ(sim().countEvent("line hangup"), 1) << sim().output().toStdString();
-    EXPECT_TRUE(WaitIdly([&] { return !form->LazSerial1->isOpen(); }, kQuickMs));
+    EXPECT_TRUE(WaitIdly([&] { return form->LazSerial1->isLost(); }, kQuickMs));
     EXPECT_TRUE(form->isReading()) << "the read should still be polling";
     ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, kNoReplyMs));
     const double cpu = ProcessCpuTimes().total() - cpuBefore;
