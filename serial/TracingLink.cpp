@@ -112,9 +112,10 @@ bool TracingLink::open()
 void TracingLink::close()
 {
     const bool wasOpen = inner_.isOpen();
+    const bool wasLost = inner_.isLost();
     inner_.close();
     if (wasOpen)
-        record("close");
+        record(wasLost ? "close (the device was lost)" : "close");
 }
 
 bool TracingLink::isOpen() const

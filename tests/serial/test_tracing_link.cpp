@@ -24,8 +24,13 @@ public:
         open_ = opens;
         return opens;
     }
-    void close() override { open_ = false; }
+    void close() override
+    {
+        open_ = false;
+        lost = false;
+    }
     bool isOpen() const override { return open_; }
+    bool isLost() const override { return lost; }
     bool send(std::string_view) override { return sendTaken; }
     std::optional<std::string> readWaiting() override
     {
@@ -42,6 +47,7 @@ public:
     std::string openFailureDetail() const override { return detail; }
 
     bool opens = true;
+    bool lost = false;
     bool sendTaken = true;
     std::string detail;
     std::deque<std::string> reads;
@@ -136,6 +142,23 @@ TEST_F(Tracing, SendThatWasNotTakenIsMarked)
     link.open();
     EXPECT_FALSE(link.send("x"));
     EXPECT_EQ(lines_.back(), "       0 ms sent 1 bytes: 78 \"x\" (not all taken)");
+}
+
+// A lost device is seen through the trace, and the close that ends it is
+// recorded as such.
+TEST_F(Tracing, LostDeviceIsForwardedAndItsCloseRecorded)
+{
+    TracingLink link = makeLink(false);
+    link.open();
+    EXPECT_FALSE(link.isLost());
+    inner_.lost = true;
+    EXPECT_TRUE(link.isLost());
+    EXPECT_TRUE(link.isOpen());
+    now_ = 1234;
+    link.close();
+    EXPECT_FALSE(link.isLost());
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_EQ(lines_.back(), "    1234 ms close (the device was lost)");
 }
 
 struct SecretCase
