@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <utility>
@@ -225,19 +226,52 @@ TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
     EXPECT_EQ(line.openFailureDetail(), "");
 }
 
-TEST(SerialLineFailure, MissingDeviceIsNamedAndTheOpenedSignalStaysQuiet)
+struct FailedOpenCase
 {
+    const char *device;
+    const char *detail; // a part of openFailureDetail()
+    const char *never;  // never a part of it
+};
+
+class SerialLineFailure : public ::testing::TestWithParam<FailedOpenCase>
+{
+};
+
+// The cause is named, and the opened signal stays quiet.
+TEST_P(SerialLineFailure, NamesTheCause)
+{
+    const FailedOpenCase &c = GetParam();
     SerialLine line;
     int opened = 0;
     QObject::connect(&line, &SerialLine::opened, &line, [&] { ++opened; });
-    line.setDevice("/dev/igate-test-no-such-port");
+    line.setDevice(c.device);
     EXPECT_FALSE(line.open());
     EXPECT_EQ(opened, 0);
-    EXPECT_NE(
-        line.openFailureDetail().find("There is no serial port /dev/igate-test-no-such-port."),
-        std::string::npos)
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_NE(line.openFailureDetail().find(c.detail), std::string::npos)
+        << line.openFailureDetail();
+    EXPECT_EQ(line.openFailureDetail().find(c.never), std::string::npos)
         << line.openFailureDetail();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLine, SerialLineFailure,
+    ::testing::Values(
+        FailedOpenCase{"/dev/igate-test-no-such-port",
+                       "There is no serial port /dev/igate-test-no-such-port.", "in use"},
+        // Names of real serial devices go to the system as they are.
+        FailedOpenCase{"/dev/ttySC97", "There is no serial port /dev/ttySC97.", "names no"},
+        FailedOpenCase{"/dev/ttySAC97", "There is no serial port /dev/ttySAC97.", "names no"},
+        FailedOpenCase{"/dev/ttySTM97", "There is no serial port /dev/ttySTM97.", "names no"},
+        // What every process has open is no serial port, not one in use.
+        FailedOpenCase{"/dev/null", "/dev/null is not a serial port", "in use"},
+        FailedOpenCase{"COM0", "\"COM0\" names no serial port.", "in use"}),
+    [](const auto &info) {
+        std::string name;
+        for (const char c : std::string(info.param.device))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST_F(SerialLineOnPty, SuccessfulOpenSignalsTheNameAsGiven)
 {
