@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -321,6 +327,25 @@ TEST_F(SerialLineOnPty, HangUpMarksTheLineLostAndTellsTheOwner)
     line.close();
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(line.isLost());
+}
+
+// A hang-up of the terminal itself (as when a USB adapter's driver lets go):
+// reads on the open port now end at once with nothing (end of file).
+TEST_F(SerialLineOnPty, EndOfFileOnTheTerminalMarksTheLineLost)
+{
+    ASSERT_TRUE(line.open());
+    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "a second opener is refused here: " << std::strerror(errno);
+    const int hungUp = ::ioctl(fd, TIOCVHANGUP);
+    const int error = errno;
+    ::close(fd);
+    if (hungUp != 0)
+        GTEST_SKIP() << "this user may not hang up a terminal: " << std::strerror(error);
+    EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
+    EXPECT_FALSE(line.readWaiting().has_value());
+    line.close();
+    EXPECT_FALSE(line.isOpen());
 }
 
 TEST_F(SerialLineOnPty, SendAfterHangUpFailsAtOnceAndTheLineIsLost)
