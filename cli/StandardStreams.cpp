@@ -1,5 +1,7 @@
 #include "cli/StandardStreams.h"
 
+#include "util/ValueLines.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 
@@ -173,34 +175,6 @@ bool IsUtf8(std::string_view bytes)
     return !decoder.hasError();
 }
 
-std::optional<std::vector<std::string>> SplitValueLines(std::string_view text, std::size_t count,
-                                                        QString *error)
-{
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string line(text.substr(0, end));
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    if (lines.size() < count) {
-        *error = Tr("standard input ended after %1 of the %2 values given as KEY=-")
-                     .arg(lines.size())
-                     .arg(count);
-        return std::nullopt;
-    }
-    if (lines.size() > count) {
-        *error = Tr("standard input holds %1 lines, but %2 values were given as KEY=- (one line "
-                    "each)")
-                     .arg(lines.size())
-                     .arg(count);
-        return std::nullopt;
-    }
-    return lines;
-}
-
 ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys)
 {
     if (keys.empty())
@@ -221,8 +195,10 @@ ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys)
     const std::optional<std::string> text = ReadAllStandardInput(&error);
     if (!text)
         return {std::nullopt, error};
-    std::optional<std::vector<std::string>> values = SplitValueLines(*text, keys.size(), &error);
-    return {std::move(values), error};
+    ValueLines split = SplitValueLines(*text, keys.size());
+    if (!split.lines)
+        return {std::nullopt, QString::fromStdString(FormatMessage(split.error))};
+    return {std::move(split.lines), {}};
 }
 
 } // namespace igate::cli

@@ -43,10 +43,4 @@ struct ValuesRead
 };
 ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys);
 
-// The lines of text read to its end: one per LF (a CR before it dropped),
-// and a last line without LF; nullopt when count lines are not exactly there,
-// with *error saying which way it is wrong.
-std::optional<std::vector<std::string>> SplitValueLines(std::string_view text, std::size_t count,
-                                                        QString *error);
-
 } // namespace igate::cli

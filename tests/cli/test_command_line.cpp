@@ -7,6 +7,7 @@
 #include "cli/StandardStreams.h"
 #include "serial/PortFinder.h"
 #include "tests/support/WindowDefaults.h"
+#include "util/ValueLines.h"
 
 #include <gtest/gtest.h>
 
@@ -180,25 +181,25 @@ struct LinesCase
     const char *error; // a part of the message when refused
 };
 
-class ValueLines : public ::testing::TestWithParam<LinesCase>
+class StandardInputValues : public ::testing::TestWithParam<LinesCase>
 {
 };
 
 // Standard input read to its end gives exactly one value per KEY=-; bytes
 // inside a line are kept as they are.
-TEST_P(ValueLines, GiveOneValuePerKey)
+TEST_P(StandardInputValues, GiveOneValuePerKey)
 {
     const LinesCase &c = GetParam();
-    QString error;
-    const auto values = SplitValueLines(c.input, c.count, &error);
-    EXPECT_EQ(values, c.values);
-    EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+    const ValueLines split = SplitValueLines(c.input, c.count);
+    EXPECT_EQ(split.lines, c.values);
+    const std::string error = FormatMessage(split.error);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
 }
 
 using Lines = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLine, ValueLines,
+    CommandLine, StandardInputValues,
     ::testing::Values(
         LinesCase{"lf_dropped", "s3cret\n", 1, Lines{"s3cret"}, ""},
         LinesCase{"crlf_dropped", "s3cret\r\n", 1, Lines{"s3cret"}, ""},
