@@ -28,10 +28,15 @@ constexpr int kSendTimeoutMs = 30000;
 
 // The device a name leads to: a symlink's target (and through any symlinked
 // folder), or the name itself when it leads nowhere.
+// Windows port names are no files and stay as they are.
 QString ResolvedDevicePath(const QString &path)
 {
+#if defined(Q_OS_UNIX)
     const QString resolved = QFileInfo(path).canonicalFilePath();
     return resolved.isEmpty() ? path : resolved;
+#else
+    return path;
+#endif
 }
 
 } // namespace
