@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace igate {
 
 namespace {
@@ -12,6 +15,17 @@ QString CannotWrite(const QString &path, const QString &reason)
 {
     return QCoreApplication::translate("TraceFile", "%1: cannot write the trace: %2")
         .arg(path, reason);
+}
+
+// Qt leaves some failures of a flush unexplained ("Unknown error"); the
+// system's own words say more (a full disk, a file size limit).
+QString Reason(const QFile &file, int error)
+{
+    if (error != 0
+        && (file.error() == QFileDevice::NoError
+            || file.errorString() == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(error));
+    return file.errorString();
 }
 
 } // namespace
@@ -56,10 +70,11 @@ std::unique_ptr<TraceFile> TraceFile::Create(const QString &path, bool keepSecre
 bool TraceFile::writeLine(const std::string &line)
 {
     const std::string text = line + "\n";
+    errno = 0;
     const bool written
         = file_.write(text.data(), qint64(text.size())) == qint64(text.size()) && file_.flush();
     if (!written && failure_.isEmpty())
-        failure_ = CannotWrite(file_.fileName(), file_.errorString());
+        failure_ = CannotWrite(file_.fileName(), Reason(file_, errno));
     return written;
 }
 
@@ -75,8 +90,9 @@ std::unique_ptr<TracingLink> TraceFile::wrap(SerialLink &inner)
 bool TraceFile::finish(QString *error)
 {
     if (file_.isOpen()) {
+        errno = 0;
         if (!file_.flush() && failure_.isEmpty())
-            failure_ = CannotWrite(file_.fileName(), file_.errorString());
+            failure_ = CannotWrite(file_.fileName(), Reason(file_, errno));
         file_.close();
         if (file_.error() != QFileDevice::NoError && failure_.isEmpty())
             failure_ = CannotWrite(file_.fileName(), file_.errorString());

@@ -101,10 +101,11 @@ ProgramRun RunConfig(const QStringList &arguments, const QByteArray &input = {})
 }
 
 // The program run by the shell, so that its standard streams can be what a
-// user's shell makes them ("> /dev/full", ">&-") and its arguments any bytes.
-// script is appended to: exec "$IGATE" "$@"
+// user's shell makes them ("> /dev/full", ">&-"), its limits what the shell
+// sets (before) and its arguments any bytes. The command is:
+// before exec "$IGATE" "$@" script
 ProgramRun RunInShell(const QString &script, const QStringList &arguments,
-                      const QByteArray &input = {})
+                      const QByteArray &input = {}, const QString &before = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -112,8 +113,8 @@ ProgramRun RunInShell(const QString &script, const QStringList &arguments,
         environment.remove(QLatin1String(name));
     environment.insert("IGATE", IGATE_CONFIG);
     process.setProcessEnvironment(environment);
-    process.start("/bin/sh", QStringList{"-c", "exec \"$IGATE\" \"$@\" " + script, "igate-config"}
-                                 + arguments);
+    const QString command = before + " exec \"$IGATE\" \"$@\" " + script;
+    process.start("/bin/sh", QStringList{"-c", command, "igate-config"} + arguments);
     process.write(input);
     process.closeWriteChannel();
     WaitFor([&] { return process.state() == QProcess::NotRunning; }, kExchangeMs);
@@ -358,10 +359,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
 struct OutputCase
 {
     const char *name;
-    const char *redirect;  // the shell's, after the arguments
-    QStringList arguments; // PORT, FILE and DIR are replaced
-    const char *message;   // a part of stderr
-    bool deviceUntouched;  // refused before the port is opened
+    const char *redirect;    // the shell's, after the arguments
+    QStringList arguments;   // PORT, FILE and DIR are replaced
+    const char *message;     // a part of stderr
+    bool deviceUntouched;    // refused before the port is opened
+    const char *before = ""; // shell commands first (limits)
 };
 
 class FailingOutput
@@ -381,7 +383,8 @@ TEST_P(FailingOutput, Exits1NamingIt)
     arguments.replaceInStrings("PORT", sim_->path());
     arguments.replaceInStrings("FILE", file("settings.json"));
     arguments.replaceInStrings("DIR", dir_.path());
-    const ProgramRun run = RunInShell(QLatin1String(c.redirect), arguments);
+    const ProgramRun run
+        = RunInShell(QLatin1String(c.redirect), arguments, {}, QLatin1String(c.before));
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Usage:")) << run.err.toStdString();
@@ -430,6 +433,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"read", "--port", "PORT", "-o", "DIR/missing/backup.json"},
                    "backup.json: cannot be written",
                    true},
+        // Files may grow no further than the shell's limit (SIGXFSZ ignored,
+        // so writes fail instead): the trace is cut short after its first
+        // lines.
+        OutputCase{"trace_cut_short",
+                   "",
+                   {"read", "--port", "PORT", "--trace", "DIR/read.trace"},
+                   "read.trace: cannot write the trace: File too large",
+                   false,
+                   "trap '' XFSZ; ulimit -f 1;"},
         OutputCase{
             "help_to_full", "> /dev/full", {"--help"}, "cannot write to standard output", true},
         OutputCase{"version_to_closed",
