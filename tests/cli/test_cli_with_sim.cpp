@@ -456,13 +456,17 @@ TEST_F(CommandLineWithSim, SetTakesSecretsFromStandardInput)
     start();
     const ProgramRun run
         = RunConfig({"set", "--port", sim_->path(), "wifi_password=-", "aprs_passcode=-"},
-                    "n3w pass\xc3\xa9\r\n-1\n");
+                    "n3w pass\xc3\xa9 \r\n-1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ConfigTexts expected = kDeviceSettings;
     expected[WifiPassword] = "n3w pass\xc3\xa9";
     expected[AprsPasscode] = "-1";
     EXPECT_EQ(deviceState(), expected);
     EXPECT_FALSE(run.err.contains("warning")) << run.err.toStdString();
+    // The device drops the password's last blank: said, without the value.
+    EXPECT_TRUE(run.err.contains("note: the device stores wifi_password differently from the "
+                                 "value given\n"))
+        << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("n3w")) << run.err.toStdString();
 }
 
