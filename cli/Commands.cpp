@@ -158,9 +158,18 @@ int UsageError(const QString &error)
     return kExitUsage;
 }
 
+// The command line's one catch: whatever a command lets escape ends it with a
+// message and exit 1, and standard output is still checked.
 int RunCommandLine(const QStringList &arguments)
 {
-    const int status = RunArguments(arguments);
+    int status = kExitFailed;
+    try {
+        status = RunArguments(arguments);
+    } catch (const std::exception &error) {
+        PrintError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        PrintError(QStringLiteral("unexpected failure"));
+    }
     QString error;
     if (FinishStandardOutput(&error))
         return status;
@@ -191,14 +200,7 @@ int RunArguments(const QStringList &arguments)
         PrintError(QStringLiteral("%1 is not available yet").arg(CommandName(options.command)));
         return kExitUsage;
     }
-    try {
-        return handler(options);
-    } catch (const std::exception &error) {
-        PrintError(QString::fromUtf8(error.what()));
-    } catch (...) {
-        PrintError(QStringLiteral("unexpected failure"));
-    }
-    return kExitFailed;
+    return handler(options);
 }
 
 int RunRead(const Options &options)

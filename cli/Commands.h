@@ -16,7 +16,7 @@ inline constexpr int kExitUsage = 2;  // bad usage or a bad file
 // returns the exit status. Runs under a QCoreApplication; needs no display.
 int RunCommandLine(const QStringList &arguments);
 
-// RunCommandLine without its guard and check of the standard streams.
+// RunCommandLine without its catch and its check of standard output.
 int RunArguments(const QStringList &arguments);
 
 // "igate-config: <error>" on stderr.
