@@ -6,9 +6,8 @@
 
 #include "util/Message.h"
 
-#include <QFileInfo>
-
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #if defined(Q_OS_UNIX)
