@@ -50,8 +50,6 @@ public:
     std::string openFailureDetail() const override { return failureDetail_; }
 
     State state() const { return state_; }
-    // Whether the line may go from one state to the other.
-    static bool CanMove(State from, State to);
 
 signals:
     void dataArrived();
@@ -61,6 +59,8 @@ signals:
     void lost();
 
 private:
+    // Whether the line may go from one state to the other.
+    static bool CanMove(State from, State to);
     void moveTo(State next);
     void handleReadyRead();
     void handleError(QSerialPort::SerialPortError error);

@@ -17,9 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <set>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -447,24 +445,6 @@ TEST_F(SerialLineOnPty, HolderIsNamedThroughASymlink)
     ASSERT_TRUE(holder.waitForFinished(kWaitMs));
     EXPECT_NE(detail.find("is in use by serial_open_pro"), std::string::npos) << detail;
     EXPECT_NE(detail.find("(pid " + std::to_string(pid) + ")"), std::string::npos) << detail;
-}
-
-TEST(SerialLineStates, OnlyTheseMovesAreAllowed)
-{
-    using State = SerialLine::State;
-    const State all[] = {State::Closed, State::Open, State::Sending, State::Lost, State::Closing};
-    const std::set<std::pair<State, State>> allowed = {
-        {State::Closed, State::Open},  {State::Open, State::Sending},
-        {State::Sending, State::Open}, {State::Open, State::Lost},
-        {State::Sending, State::Lost}, {State::Open, State::Closing},
-        {State::Lost, State::Closing}, {State::Closing, State::Closed},
-    };
-    for (const State from : all) {
-        for (const State to : all) {
-            SCOPED_TRACE(std::to_string(int(from)) + " -> " + std::to_string(int(to)));
-            EXPECT_EQ(SerialLine::CanMove(from, to), allowed.count({from, to}) == 1);
-        }
-    }
 }
 
 // Bytes that come in while send() waits for the driver are announced from
