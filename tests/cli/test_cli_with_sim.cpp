@@ -209,13 +209,40 @@ TEST_F(CommandLineWithSim, SilentDeviceFailsAfterTheLastRequest)
     EXPECT_EQ(sim_->count("rx PRINTCONFIGS"), 25);
 }
 
-TEST_F(CommandLineWithSim, MissingPortFailsWithThePortError)
+struct PortErrorCase
 {
-    const ProgramRun run = RunConfig({"read", "--port", file("no-such-port")});
+    const char *name;
+    const char *port;   // DIR is replaced
+    const char *detail; // the line under "Serial Port Error!"
+    const char *never;  // never a part of stderr
+};
+
+class PortError
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<PortErrorCase>
+{
+};
+
+TEST_P(PortError, FailsWithTheCause)
+{
+    const PortErrorCase &c = GetParam();
+    const QString port = QString::fromUtf8(c.port).replace("DIR", dir_.path());
+    const ProgramRun run = RunConfig({"read", "--port", port});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n" + QString::fromUtf8(c.detail)))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String(c.never))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, PortError,
+                         ::testing::Values(PortErrorCase{"missing", "DIR/no-such-port",
+                                                         "There is no serial port", "Usage:"},
+                                           // Every process has it open: still not "in use".
+                                           PortErrorCase{"not_a_serial_port", "/dev/null",
+                                                         "/dev/null is not a serial port",
+                                                         "in use"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A device that answers every print request with the same settings and
 // ignores write frames, played on a pty by a thread.
