@@ -59,8 +59,7 @@ void RestoreTerminalAndDie(int signal)
 // One line typed at the terminal, without echo; nullopt at end of input.
 std::optional<std::string> ReadHiddenLine(const std::string &prompt)
 {
-    std::fprintf(stderr, "%s: ", prompt.c_str());
-    std::fflush(stderr);
+    // Echo goes off before the prompt shows, so nothing typed after it is seen.
     const bool hidden = ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
     if (hidden) {
         termios quiet = g_savedTerminal;
@@ -70,6 +69,8 @@ std::optional<std::string> ReadHiddenLine(const std::string &prompt)
         std::signal(SIGHUP, RestoreTerminalAndDie);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::fprintf(stderr, "%s: ", prompt.c_str());
+    std::fflush(stderr);
     std::string line;
     bool complete = false; // ended by a line end, not by the end of input
     for (;;) {
