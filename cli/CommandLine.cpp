@@ -4,6 +4,8 @@
 #include "cli/OfflineCommands.h"
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace igate::cli {
@@ -35,7 +37,8 @@ const std::array<Subcommand, 6> kSubcommands{{
      "write --port /dev/ttyUSB0 backup.json", true, false, 1, 1, "FILE", &RunWrite},
     {"set", Command::Set, "set   --port PORT KEY=VALUE...",
      "read, change those keys, write, read back and compare",
-     "set --port /dev/ttyUSB0 aprs_filter=m/50", true, false, 1, -1, "KEY=VALUE", &RunSet},
+     "set --port /dev/ttyUSB0 aprs_filter=m/50 wifi_password=-", true, false, 1, -1, "KEY=VALUE",
+     &RunSet},
     {"ports", Command::Ports, "ports", "the serial ports found, likely iGates marked", "ports",
      false, false, 0, 0, "", &RunPorts},
     {"check", Command::Check, "check FILE", "APRS hints on a settings file (exit 1 if any)",
@@ -167,6 +170,15 @@ struct Parser
                 return fail(QStringLiteral("set: %1 given twice").arg(key));
         }
         const QString value = text.mid(equals + 1);
+        if (value == QLatin1String("-")) {
+            options.assignments.push_back({*field, QString(), true});
+            return true;
+        }
+        // Arguments are decoded as UTF-8; a byte that is not becomes U+FFFD.
+        if (value.contains(QChar::ReplacementCharacter))
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "set: %1: holds bytes that are not UTF-8 text")
+                            .arg(key));
         const QString rule = CheckSettingValue(*field, value);
         if (!rule.isEmpty())
             return fail(QStringLiteral("set: %1: %2").arg(key, rule));
@@ -272,6 +284,13 @@ QString HelpText()
         "  --help           this text\n"
         "  --version        the program's version\n");
     text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(SettingKeyList());
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "KEY=- takes that value from standard input, one line each in the order given; on a\n"
+        "terminal it is typed without echo. Give secrets this way: the arguments of a\n"
+        "program are visible to every user of the computer.\n"
+        "  igate-config set --port /dev/ttyUSB0 wifi_password=-\n"
+        "  igate-config set --port /dev/ttyUSB0 aprs_passcode=- < passcode.txt\n");
     text += QStringLiteral("\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
     for (const Subcommand &entry : kSubcommands)
         text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));
@@ -282,6 +301,27 @@ QString HelpText()
                            "back what was written, or check found hints); 2 bad usage or a bad\n"
                            "file.\n");
     return text;
+}
+
+bool IsSecretField(ConfigField field)
+{
+    return field == WifiPassword || field == AprsPasscode;
+}
+
+QStringList SecretArgumentWarnings(const Options &options)
+{
+    QStringList lines;
+    for (const Assignment &assignment : options.assignments) {
+        if (!IsSecretField(assignment.field) || assignment.fromStandardInput)
+            continue;
+        const QLatin1String key(SettingKeyForField(assignment.field));
+        lines << QCoreApplication::translate("CommandLine",
+                                             "warning: %1 given as an argument, which every user "
+                                             "of this computer can see; use %1=- to type it or "
+                                             "pipe it in")
+                     .arg(key);
+    }
+    return lines;
 }
 
 CommandHandler HandlerFor(Command command)

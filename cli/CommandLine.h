@@ -16,11 +16,13 @@ namespace igate::cli {
 
 enum class Command { Window, Help, Version, Read, Write, Set, Ports, Check, Passcode };
 
-// One KEY=VALUE of "set", already checked against the window's limits.
+// One KEY=VALUE of "set", already checked against the window's limits; or
+// KEY=-, whose value comes from standard input.
 struct Assignment
 {
     ConfigField field;
     QString value;
+    bool fromStandardInput = false;
 };
 
 struct Options
@@ -50,6 +52,14 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments);
 // (so that the error is reported without a display). Arguments that may be
 // Qt's own window options (-platform ...) leave the decision to the window.
 bool WantsCommandLine(const QStringList &arguments);
+
+// Whether a field holds a secret (the Wi-Fi password, the APRS-IS passcode):
+// never shown in messages, better not given as an argument.
+bool IsSecretField(ConfigField field);
+
+// One line for each secret given as an argument of set (where every user of
+// the computer can read it), naming the key and the KEY=- way instead.
+QStringList SecretArgumentWarnings(const Options &options);
 
 // The synopsis: one line per way of starting the program.
 QString UsageText();

@@ -2,8 +2,13 @@
 
 #include "cli/DeviceSession.h"
 #include "cli/OfflineCommands.h"
+#include "cli/StandardStreams.h"
 #include "igate/Version.h"
 #include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -11,9 +16,9 @@ namespace igate::cli {
 
 namespace {
 
-void PrintError(const QString &text)
+QString Tr(const char *text)
 {
-    std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
+    return QCoreApplication::translate("CommandLine", text);
 }
 
 QString Quoted(const std::string &text)
@@ -26,7 +31,14 @@ void NoteStoredDifferently(const ConfigTexts &texts, const std::vector<ConfigFie
 {
     const ConfigTexts stored = StoredTexts(texts);
     for (const ConfigField field : fields) {
-        if (stored[field] != texts[field])
+        if (stored[field] == texts[field])
+            continue;
+        if (IsSecretField(field))
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(Tr("note: the device stores %1 differently from the "
+                                           "value given")
+                                            .arg(QLatin1String(SettingKeyForField(field)))));
+        else
             std::fprintf(stderr, "note: the device stores %s as %s\n", SettingKeyForField(field),
                          qUtf8Printable(Quoted(stored[field])));
     }
@@ -50,16 +62,103 @@ std::unique_ptr<DeviceSession> OpenSession(const Options &options)
     return nullptr;
 }
 
+// The session's exit status once its trace is complete: a trace that could
+// not be written all through fails a run that went well otherwise.
+int EndSession(DeviceSession &session, int status)
+{
+    QString error;
+    if (session.finishTrace(&error))
+        return status;
+    PrintError(error);
+    return status == kExitDone ? kExitFailed : status;
+}
+
+// Why the settings could not be saved to path, found before the device is
+// touched; empty when a file can be written there.
+QString OutputProblem(const QString &path)
+{
+    if (path == QLatin1String("-"))
+        return StandardOutputClosed() ? Tr("cannot write to standard output: it is closed")
+                                      : QString();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return Tr("%1: not a regular file; settings are only saved to files").arg(path);
+    QSaveFile trial(path);
+    if (!trial.open(QIODevice::WriteOnly))
+        return Tr("%1: cannot be written: %2").arg(path, trial.errorString());
+    trial.cancelWriting();
+    return {};
+}
+
+// Standard input's values of the KEY=- assignments, checked as the
+// arguments are; false after reporting what was wrong.
+bool FillValuesFromStandardInput(std::vector<Assignment> &assignments)
+{
+    std::vector<std::string> keys;
+    for (const Assignment &assignment : assignments) {
+        if (assignment.fromStandardInput)
+            keys.push_back(SettingKeyForField(assignment.field));
+    }
+    const ValuesRead read = ReadValuesFromStandardInput(keys);
+    if (!read.values) {
+        PrintError(QStringLiteral("set: ") + read.error);
+        return false;
+    }
+    std::size_t next = 0;
+    for (Assignment &assignment : assignments) {
+        if (!assignment.fromStandardInput)
+            continue;
+        const std::string &bytes = (*read.values)[next++];
+        const QLatin1String key(SettingKeyForField(assignment.field));
+        if (!IsUtf8(bytes)) {
+            PrintError(Tr("set: %1: holds bytes that are not UTF-8 text").arg(key));
+            return false;
+        }
+        assignment.value = QString::fromStdString(bytes);
+        const QString rule = CheckSettingValue(assignment.field, assignment.value);
+        if (!rule.isEmpty()) {
+            PrintError(QStringLiteral("set: %1: %2").arg(key, rule));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void PrintError(const QString &text)
+{
+    std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
+}
 
 int UsageError(const QString &error)
 {
     PrintError(error);
-    std::fprintf(stderr, "%s", qUtf8Printable(UsageText()));
+    std::fprintf(stderr, "%s%s\n", qUtf8Printable(UsageText()),
+                 qUtf8Printable(Tr("Run \"igate-config --help\" for the options and examples.")));
     return kExitUsage;
 }
 
+// The command line's one catch: whatever a command lets escape ends it with a
+// message and exit 1, and standard output is still checked.
 int RunCommandLine(const QStringList &arguments)
+{
+    int status = kExitFailed;
+    try {
+        status = RunArguments(arguments);
+    } catch (const std::exception &error) {
+        PrintError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        PrintError(QStringLiteral("unexpected failure"));
+    }
+    QString error;
+    if (FinishStandardOutput(&error))
+        return status;
+    PrintError(error);
+    return status == kExitDone ? kExitFailed : status;
+}
+
+int RunArguments(const QStringList &arguments)
 {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options)
@@ -82,36 +181,29 @@ int RunCommandLine(const QStringList &arguments)
         PrintError(QStringLiteral("%1 is not available yet").arg(CommandName(options.command)));
         return kExitUsage;
     }
-    try {
-        return handler(options);
-    } catch (const std::exception &error) {
-        PrintError(QString::fromUtf8(error.what()));
-    } catch (...) {
-        PrintError(QStringLiteral("unexpected failure"));
-    }
-    return kExitFailed;
+    return handler(options);
 }
 
 int RunRead(const Options &options)
 {
+    const QString output = options.output.value_or(QStringLiteral("-"));
+    if (const QString problem = OutputProblem(output); !problem.isEmpty()) {
+        PrintError(problem);
+        return kExitFailed;
+    }
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
+        return kExitFailed;
     ConfigTexts texts;
     if (!session->read(texts))
-        return kExitFailed;
-    if (!options.output || *options.output == QLatin1String("-")) {
-        const QByteArray json = FormatSettings(texts);
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-        std::fflush(stdout);
-        return kExitDone;
-    }
+        return EndSession(*session, kExitFailed);
     QString error;
-    if (!SaveSettingsFile(*options.output, texts, &error)) {
+    const bool saved = output == QLatin1String("-")
+                           ? WriteStandardOutput(FormatSettings(texts).toStdString(), &error)
+                           : SaveSettingsFile(output, texts, &error);
+    if (!saved)
         PrintError(error);
-        return kExitFailed;
-    }
-    return kExitDone;
+    return EndSession(*session, saved ? kExitDone : kExitFailed);
 }
 
 int RunWrite(const Options &options)
@@ -128,21 +220,32 @@ int RunWrite(const Options &options)
     PrintHints(texts);
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
-    return session->write(texts) ? kExitDone : kExitFailed;
+        return kExitFailed;
+    return EndSession(*session, session->write(texts) ? kExitDone : kExitFailed);
 }
 
 int RunSet(const Options &options)
 {
+    for (const QString &warning : SecretArgumentWarnings(options))
+        std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(warning));
+    std::vector<Assignment> assignments = options.assignments;
+    if (!FillValuesFromStandardInput(assignments))
+        return kExitUsage;
     const auto session = OpenSession(options);
     if (!session)
-        return kExitUsage;
+        return kExitFailed;
+    return EndSession(*session, SetOnDevice(*session, assignments, options.verifyWrites));
+}
+
+int SetOnDevice(DeviceSession &session, const std::vector<Assignment> &assignments,
+                bool verifyWrites)
+{
     ConfigTexts current;
-    if (!session->read(current))
+    if (!session.read(current))
         return kExitFailed;
     ConfigTexts changed = current;
     std::vector<ConfigField> fields;
-    for (const Assignment &assignment : options.assignments) {
+    for (const Assignment &assignment : assignments) {
         changed[assignment.field] = assignment.value.toStdString();
         fields.push_back(assignment.field);
     }
@@ -150,9 +253,9 @@ int RunSet(const Options &options)
     PrintHints(changed);
     // The write reads the settings back and compares them, naming any field
     // the device keeps differently (never its value).
-    if (!session->write(changed))
+    if (!session.write(changed))
         return kExitFailed;
-    if (options.verifyWrites)
+    if (verifyWrites)
         std::fprintf(stderr, "Settings written and read back.\n");
     return kExitDone;
 }

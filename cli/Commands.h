@@ -4,6 +4,8 @@
 
 #include "cli/CommandLine.h"
 
+#include <vector>
+
 namespace igate::cli {
 
 inline constexpr int kExitDone = 0;
@@ -14,11 +16,24 @@ inline constexpr int kExitUsage = 2;  // bad usage or a bad file
 // returns the exit status. Runs under a QCoreApplication; needs no display.
 int RunCommandLine(const QStringList &arguments);
 
-// "igate-config: <error>" and the usage on stderr; returns kExitUsage.
+// RunCommandLine without its catch and its check of standard output.
+int RunArguments(const QStringList &arguments);
+
+// "igate-config: <error>" on stderr.
+void PrintError(const QString &text);
+
+// "igate-config: <error>", the usage and where to find more on stderr;
+// returns kExitUsage. For bad arguments only: other errors are one message.
 int UsageError(const QString &error);
 
 int RunRead(const Options &options);
 int RunWrite(const Options &options);
 int RunSet(const Options &options);
+
+class DeviceSession;
+// set's work on the device once its values are known: read, change, write
+// (which reads back and compares unless verifyWrites is off).
+int SetOnDevice(DeviceSession &session, const std::vector<Assignment> &assignments,
+                bool verifyWrites);
 
 } // namespace igate::cli

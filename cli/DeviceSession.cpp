@@ -1,15 +1,14 @@
 #include "cli/DeviceSession.h"
 
-#include "serial/TraceFile.h"
-
 namespace igate::cli {
 
 DeviceSession::DeviceSession(const Options &options)
 {
     if (options.trace) {
-        tracing_ = OpenTraceFile(line_, *options.trace, options.traceSecrets, &error_);
-        if (!tracing_)
+        traceFile_ = TraceFile::Create(*options.trace, options.traceSecrets, &error_);
+        if (!traceFile_)
             return;
+        tracing_ = traceFile_->wrap(line_);
     }
     window_ = std::make_unique<ConsoleWindow>(options.port.value_or(QString()).toStdString(),
                                               progress_);
@@ -26,6 +25,13 @@ DeviceSession::DeviceSession(const Options &options)
                      [this] { exchanges_->parseTick(); });
     QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
     exchanges_->setVerifyWrites(options.verifyWrites);
+}
+
+bool DeviceSession::finishTrace(QString *error)
+{
+    if (tracing_ && line_.isOpen())
+        tracing_->close(); // the trace records every close
+    return !traceFile_ || traceFile_->finish(error);
 }
 
 SerialLink &DeviceSession::link()

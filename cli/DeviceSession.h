@@ -7,6 +7,7 @@
 #include "cli/ConsoleWindow.h"
 #include "exchange/QtExchangeAdapters.h"
 #include "serial/SerialLine.h"
+#include "serial/TraceFile.h"
 #include "serial/TracingLink.h"
 
 #include <QEventLoop>
@@ -24,6 +25,9 @@ public:
     // False when the trace file could not be created; error() says why.
     bool isReady() const { return error_.isEmpty(); }
     const QString &error() const { return error_; }
+    // Ends the trace (when there is one): false with *error naming the file
+    // when any of it could not be written.
+    bool finishTrace(QString *error);
 
     // One read; the eight texts on success. Messages went to stderr.
     bool read(ConfigTexts &texts);
@@ -38,6 +42,7 @@ private:
 
     QString error_;
     SerialLine line_;
+    std::unique_ptr<TraceFile> traceFile_;
     std::unique_ptr<TracingLink> tracing_;
     ProgressLine progress_{stderr};
     std::unique_ptr<ConsoleWindow> window_;

@@ -74,7 +74,7 @@ int RunCheck(const Options &options)
 {
     const SettingsParse parse = LoadSettingsFile(options.operands.value(0), MissingKeys::Refuse);
     if (!parse.values) {
-        std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(parse.error));
+        PrintError(parse.error);
         return kExitUsage;
     }
     const QStringList lines = HintLines(*parse.values);
@@ -89,9 +89,11 @@ int RunPasscode(const Options &options)
 {
     const QString callsign = options.operands.value(0);
     const std::string text = callsign.toStdString();
-    if (const auto hint = CheckCallsign(text))
-        return UsageError(QStringLiteral("\"%1\" is not a callsign: %2")
-                              .arg(callsign, QString::fromStdString(FormatMessage(*hint))));
+    if (const auto hint = CheckCallsign(text)) {
+        PrintError(QStringLiteral("\"%1\" is not a callsign: %2")
+                       .arg(callsign, QString::fromStdString(FormatMessage(*hint))));
+        return kExitUsage;
+    }
     std::printf("%d\n", AprsPasscodeOf(text));
     return kExitDone;
 }

@@ -26,6 +26,7 @@ public:
     std::string group;
 
     int probeOpen(const std::string &) const override { return error; }
+    bool isTerminal(const std::string &) const override { return group.size() % 2 == 0; }
     std::optional<FileFacts> fileFacts(const std::string &) const override
     {
         return FileFacts{0, 20, 0020660};
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         = newline == std::string_view::npos ? std::string() : std::string(rest.substr(newline + 1));
     const Diagnosis diagnosis = DiagnoseOpenFailure(
         OpenAttempt{path, path.empty() ? std::nullopt : std::optional(path), ""}, system);
-    FUZZ_CHECK(!diagnosis.text.empty());
+    FUZZ_CHECK(!FormatDiagnosis(diagnosis).empty());
     if (system.error == EACCES || system.error == EPERM)
         FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission || path.empty());
     if (system.error == EBUSY && !path.empty())

@@ -1,6 +1,7 @@
 // The trace's secret masking on any byte stream cut into reads anywhere: the
 // same result however the stream is cut, nothing but '*' ever replaces a
-// byte, and a record's secret fields never pass through.
+// byte, and no record's secret fields ever pass through, whatever markers
+// the record's own values hold.
 
 #include "FuzzSupport.h"
 
@@ -30,23 +31,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         cut += pieces.apply(stream.substr(second));
         FUZZ_CHECK(cut == once);
 
-        // Right after a marker with no zero bytes around, the password and
-        // the passcode are all '*' (a marker inside the record starts a new
-        // one, as it starts a new reply for the exchanges).
-        const std::size_t at = stream.find(marker);
-        if (at == std::string_view::npos)
-            continue;
-        const std::size_t start = at + marker.size();
-        const std::string_view record = stream.substr(start, kConfigRecordSize);
-        if (record.size() < kConfigRecordSize || record.find('\0') != std::string_view::npos)
-            continue;
-        if (stream.substr(0, start).find('\0') != std::string_view::npos
-            || record.find(marker) != std::string_view::npos)
-            continue;
-        for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-            const FieldLayout &layout = kConfigLayout[field];
-            FUZZ_CHECK(once.substr(start + layout.offset, layout.width)
-                       == std::string(layout.width, '*'));
+        // After every marker, counted without the zero bytes (the receive
+        // buffer drops them), the password and the passcode are all '*',
+        // whatever the record holds: a marker inside a value, or in the
+        // secret itself, never restarts or ends the masking.
+        std::string plain;
+        std::string masked;
+        for (std::size_t i = 0; i < stream.size(); ++i) {
+            if (stream[i] == '\0')
+                continue;
+            plain += stream[i];
+            masked += once[i];
+        }
+        for (std::size_t at = plain.find(marker); at != std::string::npos;
+             at = plain.find(marker, at + 1)) {
+            const std::size_t start = at + marker.size();
+            if (start + kConfigRecordSize > plain.size())
+                break;
+            for (const ConfigField field : {WifiPassword, AprsPasscode}) {
+                const FieldLayout &layout = kConfigLayout[field];
+                FUZZ_CHECK(masked.substr(start + layout.offset, layout.width)
+                           == std::string(layout.width, '*'));
+            }
         }
     }
     return 0;

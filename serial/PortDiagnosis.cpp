@@ -27,37 +27,62 @@ namespace {
 // The largest process id Linux hands out (PID_MAX_LIMIT).
 constexpr long kHighestPid = 4194304;
 
+constexpr const char *kContext = "PortDiagnosis";
+
 // "COM3 (/dev/ttyS2 on this system)" when the name was translated, else the path.
 std::string NameTried(const OpenAttempt &attempt)
 {
     if (!attempt.path || *attempt.path == attempt.typed)
         return attempt.path ? *attempt.path : attempt.typed;
-    return attempt.typed + " (" + *attempt.path + " on this system)";
+    return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (%2 on this system)"),
+                                     attempt.typed, *attempt.path));
 }
 
-std::string PortsFoundText(const PortSystem &system)
+void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
 {
     const std::vector<std::string> ports = system.portsFound();
     if (ports.empty()) {
-        return "No serial ports were found. Plug the iGate in and try again; a charge-only USB "
-               "cable (one without data wires) shows no port at all.";
+        diagnosis.lines.push_back(MakeMessage(
+            kContext, IGATE_TR("PortDiagnosis",
+                               "No serial ports were found. Plug the iGate in and try again; a "
+                               "charge-only USB cable (one without data wires) shows no port "
+                               "at all.")));
+        return;
     }
-    std::string text = "Serial ports found:";
+    diagnosis.lines.push_back(
+        MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Serial ports found:")));
     for (const std::string &port : ports)
-        text += "\n    " + port;
-    return text;
+        diagnosis.lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), port));
 }
 
 Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)
 {
-    std::string text;
+    Diagnosis diagnosis{OpenFailure::Missing, {}};
     if (!attempt.path)
-        text = "\"" + attempt.typed + "\" names no serial port.";
+        diagnosis.lines.push_back(MakeMessage(
+            kContext, IGATE_TR("PortDiagnosis", "\"%1\" names no serial port."), attempt.typed));
     else if (nodeExists)
-        text = NameTried(attempt) + " exists, but no serial port answers there.";
+        diagnosis.lines.push_back(MakeMessage(
+            kContext, IGATE_TR("PortDiagnosis", "%1 exists, but no serial port answers there."),
+            NameTried(attempt)));
     else
-        text = "There is no serial port " + NameTried(attempt) + ".";
-    return {OpenFailure::Missing, text + "\n" + PortsFoundText(system)};
+        diagnosis.lines.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "There is no serial port %1."),
+                        NameTried(attempt)));
+    AddPortsFound(diagnosis, system);
+    return diagnosis;
+}
+
+Diagnosis NotSerial(const OpenAttempt &attempt, const PortSystem &system)
+{
+    Diagnosis diagnosis{
+        OpenFailure::NotSerial,
+        {MakeMessage(kContext,
+                     IGATE_TR("PortDiagnosis", "%1 is not a serial port (it is no terminal "
+                                               "device)."),
+                     NameTried(attempt))}};
+    AddPortsFound(diagnosis, system);
+    return diagnosis;
 }
 
 std::string GroupLabel(const PortSystem &system, unsigned gid)
@@ -69,52 +94,89 @@ std::string GroupLabel(const PortSystem &system, unsigned gid)
 Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
 {
     const std::string path = *attempt.path;
-    const std::string head = "Permission denied for " + NameTried(attempt) + ".";
+    Diagnosis diagnosis{
+        OpenFailure::Permission,
+        {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Permission denied for %1."),
+                     NameTried(attempt))}};
+    auto &lines = diagnosis.lines;
     const std::optional<FileFacts> facts = system.fileFacts(path);
     if (!facts) {
-        return {OpenFailure::Permission,
-                head + "\nAsk the administrator to let your account read and write " + path + "."};
+        lines.push_back(
+            MakeMessage(kContext,
+                        IGATE_TR("PortDiagnosis",
+                                 "Ask the administrator to let your account read and write %1."),
+                        path));
+        return diagnosis;
     }
     const std::string group = GroupLabel(system, facts->gid);
-    const std::string owner
-        = "It belongs to group \"" + group + "\" (" + ModeText(facts->mode) + ")";
+    const std::string mode = ModeText(facts->mode);
     const bool groupMayUse = (facts->mode & 060) == 060 && facts->gid != 0;
     if (!groupMayUse) {
-        return {OpenFailure::Permission,
-                head + "\n" + owner + ": no group of users may read and write it.\n"
-                    + "For this session: sudo chmod a+rw " + path
-                    + "\nFor good: a udev rule giving the device GROUP=\"dialout\" and "
-                      "MODE=\"0660\"."};
+        lines.push_back(MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2): no group of users may read "
+                                      "and write it."),
+            group, mode));
+        lines.push_back(MakeMessage(
+            kContext, IGATE_TR("PortDiagnosis", "For this session: sudo chmod a+rw %1"), path));
+        lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis",
+                                                       "For good: a udev rule giving the device "
+                                                       "GROUP=\"dialout\" and MODE=\"0660\".")));
+    } else if (system.processHasGroup(facts->gid)) {
+        lines.push_back(MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2), and this login has that "
+                                      "group, yet the system says: %3."),
+            group, mode, system.errorText(EACCES)));
+    } else if (system.userListedInGroup(facts->gid)) {
+        lines.push_back(MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2). You are in that group, but "
+                                      "this login does not have it yet: log out and in again (or "
+                                      "restart the computer)."),
+            group, mode));
+    } else {
+        lines.push_back(MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2), and you are not in that "
+                                      "group. Add yourself, then log out and in again:"),
+            group, mode));
+        lines.push_back(MakeMessage(
+            kContext, IGATE_TR("PortDiagnosis", "    sudo usermod -aG %1 $USER"), group));
     }
-    if (system.processHasGroup(facts->gid)) {
-        return {OpenFailure::Permission,
-                head + "\n" + owner + ", and this login has that group, yet the system says: "
-                    + system.errorText(EACCES) + "."};
-    }
-    if (system.userListedInGroup(facts->gid)) {
-        return {OpenFailure::Permission,
-                head + "\n" + owner + ". You are in that group, but this login does not have it "
-                    + "yet: log out and in again (or restart the computer)."};
-    }
-    return {OpenFailure::Permission,
-            head + "\n" + owner + ", and you are not in that group. Add yourself, then log out "
-                + "and in again:\n    sudo usermod -aG " + group + " $USER"};
+    return diagnosis;
 }
 
 // The usual remedy for the programs that take hold of new USB serial devices.
-std::string RemedyFor(const std::string &command)
+std::optional<Message> RemedyFor(const std::string &command)
 {
     if (command == "ModemManager") {
-        return "ModemManager probes every new USB serial device for a modem and holds it "
-               "meanwhile. Stop it with:\n    sudo systemctl stop ModemManager\nor keep it away "
-               "from the adapter for good with a udev rule: ENV{ID_MM_DEVICE_IGNORE}=\"1\"";
+        return MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis",
+                     "ModemManager probes every new USB serial device for a modem and holds it "
+                     "meanwhile. Stop it with:\n    sudo systemctl stop ModemManager\nor keep it "
+                     "away from the adapter for good with a udev rule: "
+                     "ENV{ID_MM_DEVICE_IGNORE}=\"1\""));
     }
     if (command == "brltty") {
-        return "brltty (the Braille display service) claims USB serial adapters such as the "
-               "CH340 and CP210x. Unless you use a Braille display, remove it:\n    sudo apt "
-               "remove brltty";
+        return MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis",
+                     "brltty (the Braille display service) claims USB serial adapters such as "
+                     "the CH340 and CP210x. Unless you use a Braille display, remove it:\n    "
+                     "sudo apt remove brltty"));
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string HolderText(const PortHolder &holder)
+{
+    if (holder.command.empty())
+        return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "a program (pid %1)"),
+                                         std::to_string(holder.pid)));
+    return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"),
+                                     holder.command, std::to_string(holder.pid)));
 }
 
 Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holders)
@@ -122,34 +184,41 @@ Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holde
     const std::string name = NameTried(attempt);
     if (holders.empty()) {
         return {OpenFailure::InUse,
-                name
-                    + " is in use by another program.\nClose the other serial program (a "
-                      "terminal, another configuration tool) and try again."};
+                {MakeMessage(kContext,
+                             IGATE_TR("PortDiagnosis", "%1 is in use by another program."), name),
+                 MakeMessage(kContext, IGATE_TR("PortDiagnosis",
+                                                "Close the other serial program (a terminal, "
+                                                "another configuration tool) and try again."))}};
     }
-    std::string text = name + " is in use by ";
-    std::string remedies;
-    for (std::size_t i = 0; i < holders.size(); ++i) {
-        const PortHolder &holder = holders[i];
-        if (i > 0)
-            text += ", ";
-        text += (holder.command.empty() ? std::string("a program") : holder.command) + " (pid "
-                + std::to_string(holder.pid) + ")";
-        const std::string remedy = RemedyFor(holder.command);
-        if (!remedy.empty() && remedies.find(remedy) == std::string::npos)
-            remedies += "\n" + remedy;
+    std::string list;
+    std::vector<Message> remedies;
+    for (const PortHolder &holder : holders) {
+        list += (list.empty() ? "" : ", ") + HolderText(holder);
+        const std::optional<Message> remedy = RemedyFor(holder.command);
+        if (remedy && std::none_of(remedies.begin(), remedies.end(), [&](const Message &known) {
+                return std::string_view(known.text) == remedy->text;
+            }))
+            remedies.push_back(*remedy);
     }
-    text += ".";
+    Diagnosis diagnosis{
+        OpenFailure::InUse,
+        {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 is in use by %2."), name, list)}};
     if (remedies.empty())
-        text += "\nClose that program and try again.";
-    return {OpenFailure::InUse, text + remedies};
+        remedies.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Close that program and try again.")));
+    diagnosis.lines.insert(diagnosis.lines.end(), remedies.begin(), remedies.end());
+    return diagnosis;
 }
 
 Diagnosis Other(const OpenAttempt &attempt, const std::string &reason)
 {
-    std::string text = "Could not open " + NameTried(attempt);
-    if (!reason.empty())
-        text += ": " + reason;
-    return {OpenFailure::Other, text + "."};
+    if (reason.empty())
+        return {OpenFailure::Other,
+                {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Could not open %1."),
+                             NameTried(attempt))}};
+    return {OpenFailure::Other,
+            {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Could not open %1: %2."),
+                         NameTried(attempt), reason)}};
 }
 
 } // namespace
@@ -172,17 +241,38 @@ Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &syst
     case EACCES:
     case EPERM:
         return Permission(attempt, system);
-    case EBUSY:
+    case EBUSY: // held for exclusive use (TIOCEXCL)
         return InUse(attempt, system.holders(path));
     default:
         break;
     }
-    // The device opens for a plain open() (or failed for a reason of its own),
-    // yet the serial library refused it: a lock file or an exclusive opener.
+    if (error != 0)
+        return Other(attempt, system.errorText(error));
+    // It opens for a plain open(): a file or a device that is no terminal
+    // (/dev/null) is simply not a serial port, whoever has it open.
+    if (!system.isTerminal(path))
+        return NotSerial(attempt, system);
+    // A terminal that opens plainly, yet the serial library refused it: a
+    // lock file or an exclusive opener.
     const std::vector<PortHolder> holders = system.holders(path);
     if (!holders.empty())
         return InUse(attempt, holders);
-    return Other(attempt, error == 0 ? attempt.libraryError : system.errorText(error));
+    return Other(attempt, attempt.libraryError);
+}
+
+std::string FormatDiagnosis(const Diagnosis &diagnosis)
+{
+    std::string text;
+    for (const Message &line : diagnosis.lines)
+        text += (text.empty() ? "" : "\n") + FormatMessage(line);
+    return text;
+}
+
+Message DisconnectedMessage()
+{
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis",
+                                          "The device was disconnected (unplugged, hung up or "
+                                          "failed) while the port was open."));
 }
 
 std::string ModeText(unsigned mode)
@@ -358,6 +448,16 @@ public:
             return errno;
         ::close(fd);
         return 0;
+    }
+
+    bool isTerminal(const std::string &path) const override
+    {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool terminal = ::isatty(fd) == 1;
+        ::close(fd);
+        return terminal;
     }
 
     std::optional<FileFacts> fileFacts(const std::string &path) const override

@@ -1,8 +1,10 @@
 #pragma once
 
-// Why a serial port would not open, told to the user with what to do about it.
-// Qt-free. The facts come through PortSystem, so every cause can be tried
+// Why a serial port would not open, and what to do about it, as messages for
+// the front ends to word. Qt-free. The facts come through PortSystem, so every cause can be tried
 // without the device, the group or the other program at hand.
+
+#include "util/Message.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@ enum class OpenFailure {
     Missing,    // no such device, or nothing answers behind the name
     Permission, // the device file does not let this login read and write it
     InUse,      // another program holds the port
+    NotSerial,  // it opens, but it is no terminal device (/dev/null, a file)
     Other,      // anything else: the system's own words
 };
 
@@ -48,6 +51,8 @@ public:
     // Opens the path read-write the way a serial program does and closes it
     // again: 0 when it opened, else the errno of the failure.
     virtual int probeOpen(const std::string &path) const = 0;
+    // The path opens as a terminal device (isatty): a serial port or a pty.
+    virtual bool isTerminal(const std::string &path) const = 0;
     virtual std::optional<FileFacts> fileFacts(const std::string &path) const = 0;
     // Empty when the group has no name.
     virtual std::string groupName(unsigned gid) const = 0;
@@ -76,10 +81,19 @@ struct OpenAttempt
 struct Diagnosis
 {
     OpenFailure cause = OpenFailure::Other;
-    std::string text; // several lines: the cause, then what to do
+    std::vector<Message> lines; // the cause, then what to do: one line each
 };
 
+// Holders are named only for a terminal device that was refused as busy (held
+// for exclusive use, or locked); something that is no terminal is "not a
+// serial port", whoever has it open.
 Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &system);
+
+// The diagnosis in English, one line per message.
+std::string FormatDiagnosis(const Diagnosis &diagnosis);
+
+// For a line whose device went away while it was open.
+Message DisconnectedMessage();
 
 // The running system (POSIX): stat, the group database, /proc and the lock
 // files. portsFound supplies the list of ports (the port finder's display lines).

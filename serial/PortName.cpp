@@ -54,7 +54,9 @@ std::optional<std::string> SerialPortDevice(unsigned long port, PortNaming namin
 
 std::optional<std::string> SystemPortName(const std::string &typed, PortNaming naming)
 {
-    if (StartsWithNoCase(typed, kUnixPortPrefix)) {
+    // A Unix system's own names (/dev/ttyS0, /dev/ttySC0, /dev/ttySAC0,
+    // /dev/ttySTM0 ...) are the devices themselves.
+    if (naming == PortNaming::Windows && StartsWithNoCase(typed, kUnixPortPrefix)) {
         const auto number = DecimalNumber(std::string_view(typed).substr(kUnixPortPrefix.size()));
         if (!number)
             return std::nullopt;

@@ -4,7 +4,10 @@
 #include "serial/PortFinder.h"
 #include "serial/PortName.h"
 
+#include "util/Message.h"
+
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #if defined(Q_OS_UNIX)
@@ -22,6 +25,19 @@ namespace {
 // unsent then is dropped.
 constexpr int kSendTimeoutMs = 30000;
 
+// The device a name leads to: a symlink's target (and through any symlinked
+// folder), or the name itself when it leads nowhere.
+// Windows port names are no files and stay as they are.
+QString ResolvedDevicePath(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : resolved;
+#else
+    return path;
+#endif
+}
+
 } // namespace
 
 SerialLine::SerialLine(QObject *parent)
@@ -37,6 +53,29 @@ SerialLine::~SerialLine()
     port_.disconnect(this);
 }
 
+bool SerialLine::CanMove(State from, State to)
+{
+    switch (from) {
+    case State::Closed:
+        return to == State::Open;
+    case State::Open:
+        return to == State::Sending || to == State::Lost || to == State::Closing;
+    case State::Sending:
+        return to == State::Open || to == State::Lost;
+    case State::Lost:
+        return to == State::Closing;
+    case State::Closing:
+        return to == State::Closed;
+    }
+    return false;
+}
+
+void SerialLine::moveTo(State next)
+{
+    Q_ASSERT(CanMove(state_, next));
+    state_ = next;
+}
+
 void SerialLine::setDevice(const std::string &name)
 {
     device_ = name;
@@ -44,7 +83,11 @@ void SerialLine::setDevice(const std::string &name)
 
 bool SerialLine::open()
 {
-    if (port_.isOpen())
+    if (state_ == State::Lost) {
+        failureDetail_ = FormatMessage(DisconnectedMessage());
+        return false;
+    }
+    if (state_ != State::Closed)
         return true;
     failureDetail_.clear();
     const std::optional<std::string> path = SystemPortName(device_);
@@ -52,15 +95,16 @@ bool SerialLine::open()
         noteOpenFailure(path);
         return false;
     }
-    port_.setPortName(QString::fromStdString(*path));
-    // QSerialPort takes a lock file and TIOCEXCL, so a port held elsewhere fails here.
+    // QSerialPort locks the device under the name it opens (a lock file and
+    // TIOCEXCL): the resolved path makes a symlink and its target one device.
+    port_.setPortName(ResolvedDevicePath(QString::fromStdString(*path)));
     if (!port_.open(QIODevice::ReadWrite)) {
         noteOpenFailure(path);
         return false;
     }
     ++session_;
-    lineLost_ = false;
     arrivalDeferred_ = false;
+    moveTo(State::Open);
     port_.setRequestToSend(true);
     port_.setDataTerminalReady(true);
     port_.clear();
@@ -79,18 +123,14 @@ bool SerialLine::open()
 void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
 {
 #if defined(Q_OS_UNIX)
-    try {
-        const auto system = MakeHostPortSystem([] {
-            std::vector<std::string> lines;
-            for (const FoundPort &port : FindPorts())
-                lines.push_back(PortDisplayText(port).toStdString());
-            return lines;
-        });
-        const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};
-        failureDetail_ = DiagnoseOpenFailure(attempt, *system).text;
-    } catch (...) {
-        failureDetail_.clear(); // the box still says "Serial Port Error!"
-    }
+    const auto system = MakeHostPortSystem([] {
+        std::vector<std::string> lines;
+        for (const FoundPort &port : FindPorts())
+            lines.push_back(PortDisplayText(port).toStdString());
+        return lines;
+    });
+    const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};
+    failureDetail_ = FormatDiagnosis(DiagnoseOpenFailure(attempt, *system));
 #else
     // Windows names the cause itself ("Access is denied." there means another
     // program has the port).
@@ -100,60 +140,69 @@ void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
 
 void SerialLine::close()
 {
-    if (!port_.isOpen() || closing_)
+    if (state_ == State::Closed || state_ == State::Closing)
         return;
-    closing_ = true;
-    if (!lineLost_)
+    const bool lost = state_ == State::Lost;
+    moveTo(State::Closing);
+    if (!lost)
         drainOutput();
-    port_.clear(QSerialPort::Input);
-    setRts(false);
-    setDtr(false);
-    port_.close();
-    lineLost_ = false;
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Input);
+        port_.setRequestToSend(false);
+        port_.setDataTerminalReady(false);
+        port_.close();
+    }
     arrivalDeferred_ = false;
-    closing_ = false;
+    moveTo(State::Closed);
 }
 
 bool SerialLine::isOpen() const
 {
-    return port_.isOpen();
+    return state_ != State::Closed;
 }
 
 bool SerialLine::send(std::string_view bytes)
 {
-    if (!port_.isOpen())
+    if (state_ != State::Open)
         return false;
     if (bytes.empty())
         return true;
-    sending_ = true;
+    moveTo(State::Sending);
     port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     const QDeadlineTimer deadline(kSendTimeoutMs);
-    while (port_.isOpen() && !lineLost_ && port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+    while (state_ == State::Sending && port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
             break;
     }
-    const bool taken = port_.isOpen() && !lineLost_ && port_.bytesToWrite() == 0;
-    if (port_.isOpen() && port_.bytesToWrite() > 0)
-        port_.clear(QSerialPort::Output);
-    sending_ = false;
-    if (arrivalDeferred_) {
-        // Bytes that came in while we waited are announced from the event
-        // loop, never from inside the caller's send.
-        arrivalDeferred_ = false;
-        QMetaObject::invokeMethod(
-            this,
-            [this, session = session_] {
-                if (session == session_ && port_.isOpen() && port_.bytesAvailable() > 0)
-                    emit dataArrived();
-            },
-            Qt::QueuedConnection);
+    const bool taken = state_ == State::Sending && port_.bytesToWrite() == 0;
+    if (state_ == State::Sending) {
+        if (port_.bytesToWrite() > 0)
+            port_.clear(QSerialPort::Output);
+        moveTo(State::Open);
     }
+    announceDeferredArrival();
     return taken;
+}
+
+// Bytes that came in while send() waited are announced from the event loop,
+// never from inside the caller's send.
+void SerialLine::announceDeferredArrival()
+{
+    if (!arrivalDeferred_)
+        return;
+    arrivalDeferred_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, session = session_] {
+            if (session == session_ && state_ == State::Open && port_.bytesAvailable() > 0)
+                emit dataArrived();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<std::string> SerialLine::readWaiting()
 {
-    if (!port_.isOpen())
+    if (state_ != State::Open)
         return std::nullopt;
     const QByteArray bytes = port_.readAll();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -163,28 +212,28 @@ std::optional<std::string> SerialLine::readWaiting()
 // UnsupportedOperationError, which handleError ignores.
 void SerialLine::setDtr(bool on)
 {
-    if (port_.isOpen())
+    if (state_ == State::Open)
         port_.setDataTerminalReady(on);
 }
 
 void SerialLine::setRts(bool on)
 {
-    if (port_.isOpen())
+    if (state_ == State::Open)
         port_.setRequestToSend(on);
 }
 
 void SerialLine::handleReadyRead()
 {
-    if (sending_)
+    if (state_ == State::Sending)
         arrivalDeferred_ = true;
-    else
+    else if (state_ == State::Open)
         emit dataArrived();
 }
 
-// Once the device is gone QSerialPort repeats the read error on every pass of
-// the event loop until the port is closed. The close is queued rather than
-// done here: the error is raised from inside QSerialPort's own notifier and
-// its flush, where closing the port underneath it is not safe.
+// A hang-up, a removed adapter or a failing driver: the line is lost at
+// once, so a send under way stops waiting. The owner is told from the event
+// loop: the error is raised from inside QSerialPort's own notifier and its
+// flush, where the owner's close would pull the port out from under it.
 void SerialLine::handleError(QSerialPort::SerialPortError error)
 {
     switch (error) {
@@ -195,17 +244,23 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     default:
         return;
     }
-    if (lineLost_ || !port_.isOpen())
+    if (state_ != State::Open && state_ != State::Sending)
         return;
-    lineLost_ = true;
+    moveTo(State::Lost);
     QMetaObject::invokeMethod(
-        this, [this, session = session_] { dropLostLine(session); }, Qt::QueuedConnection);
+        this, [this, session = session_] { announceLoss(session); }, Qt::QueuedConnection);
 }
 
-void SerialLine::dropLostLine(quint64 session)
+// Once the device is gone QSerialPort repeats the read error on every pass
+// of the event loop until the port is closed: the dead handle is let go
+// here, while the line stays lost (and counts as open) until close().
+void SerialLine::announceLoss(quint64 session)
 {
-    if (session == session_)
-        close();
+    if (session != session_ || state_ != State::Lost)
+        return;
+    port_.close();
+    emit lost();
+    emit dataArrived(); // an owner that only listens for arrivals still looks at once
 }
 
 // QSerialPort::flush() only hands Qt's buffer to the driver; the driver's own

@@ -14,9 +14,13 @@ namespace igate {
 // over QSerialPort. Implements exactly what the exchanges need (SerialLink)
 // and signals dataArrived() on the UI thread whenever received bytes wait.
 //
-// A device that disappears while open (an unplugged USB adapter) closes the
-// port instead of letting the error repeat; the exchange under way then ends
-// through its normal paths.
+// The device is opened (and locked) by its resolved path, so a symlink and
+// its target are one device: a second program or line is refused either way.
+//
+// A device that disappears while open (an unplugged adapter, a hang-up, a
+// port error) makes the line lost: it still counts as open, so that its owner
+// closes it through whatever link it holds, but sends fail and nothing is
+// read. The owner hears of it at once through lost() and dataArrived().
 class SerialLine
     : public QObject
     , public SerialLink
@@ -24,6 +28,11 @@ class SerialLine
     Q_OBJECT
 
 public:
+    // Closed -> Open (open) -> Sending (inside send) -> Open;
+    // Open or Sending -> Lost (the device went away);
+    // Open or Lost -> Closing (inside close) -> Closed.
+    enum class State { Closed, Open, Sending, Lost, Closing };
+
     explicit SerialLine(QObject *parent = nullptr);
     ~SerialLine() override;
 
@@ -32,6 +41,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override;
+    bool isLost() const override { return state_ == State::Lost; }
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;
@@ -39,26 +49,32 @@ public:
     // After a failed open: the cause and its remedy, kept until the next open.
     std::string openFailureDetail() const override { return failureDetail_; }
 
+    State state() const { return state_; }
+
 signals:
     void dataArrived();
     // An open succeeded; the name is the one given to setDevice().
     void opened(const QString &deviceName);
+    // The device went away while the line was open; close() ends it.
+    void lost();
 
 private:
+    // Whether the line may go from one state to the other.
+    static bool CanMove(State from, State to);
+    void moveTo(State next);
     void handleReadyRead();
     void handleError(QSerialPort::SerialPortError error);
+    void announceLoss(quint64 session);
+    void announceDeferredArrival();
     void drainOutput();
-    void dropLostLine(quint64 session);
     void noteOpenFailure(const std::optional<std::string> &path);
 
     QSerialPort port_;
     std::string device_ = "COM1";
     std::string failureDetail_;
-    bool closing_ = false;
-    bool sending_ = false;         // inside send(): arrivals are signalled afterwards
+    State state_ = State::Closed;
     bool arrivalDeferred_ = false; // bytes arrived while sending
-    bool lineLost_ = false;        // a read/write failure: the port is being closed
-    quint64 session_ = 0;          // counts opens, so a late close spares a newer one
+    quint64 session_ = 0;          // counts opens, so a late call spares a newer one
 };
 
 } // namespace igate

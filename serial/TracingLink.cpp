@@ -1,5 +1,6 @@
 #include "serial/TracingLink.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace igate {
@@ -34,17 +35,21 @@ std::string SecretMask::apply(std::string_view bytes)
         if (c == '\0')
             continue;
         const char original = c;
-        if (recordOffset_ >= 0) {
-            if (IsSecretOffset(static_cast<std::size_t>(recordOffset_)))
-                c = '*';
-            if (++recordOffset_ == static_cast<long>(kConfigRecordSize))
-                recordOffset_ = -1;
+        bool secret = false;
+        for (long &offset : recordOffsets_) {
+            secret = secret || IsSecretOffset(static_cast<std::size_t>(offset));
+            ++offset;
         }
+        if (secret)
+            c = '*';
+        recordOffsets_.erase(std::remove(recordOffsets_.begin(), recordOffsets_.end(),
+                                         static_cast<long>(kConfigRecordSize)),
+                             recordOffsets_.end());
         recent_ += original;
         if (recent_.size() > marker_.size())
             recent_.erase(0, recent_.size() - marker_.size());
         if (recent_ == marker_)
-            recordOffset_ = 0;
+            recordOffsets_.push_back(0);
     }
     return out;
 }
@@ -76,13 +81,11 @@ TracingLink::TracingLink(SerialLink &inner, Sink sink, Clock clock, bool keepSec
 
 void TracingLink::record(const std::string &event)
 {
-    try {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%8lld ms ", clock_());
-        sink_(stamp + event);
-    } catch (...) {
-        // A trace that cannot be written never stops an exchange.
-    }
+    // A line that cannot be written never stops an exchange: the sink keeps
+    // the failure for the end of the run.
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%8lld ms ", clock_());
+    sink_(stamp + event);
 }
 
 void TracingLink::setDevice(const std::string &name)
@@ -109,14 +112,20 @@ bool TracingLink::open()
 void TracingLink::close()
 {
     const bool wasOpen = inner_.isOpen();
+    const bool wasLost = inner_.isLost();
     inner_.close();
     if (wasOpen)
-        record("close");
+        record(wasLost ? "close (the device was lost)" : "close");
 }
 
 bool TracingLink::isOpen() const
 {
     return inner_.isOpen();
+}
+
+bool TracingLink::isLost() const
+{
+    return inner_.isLost();
 }
 
 bool TracingLink::send(std::string_view bytes)

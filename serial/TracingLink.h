@@ -9,14 +9,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace igate {
 
 // Replaces the Wi-Fi password and passcode bytes of every record in a byte
-// stream with '*'. A record starts right after marker ("^CONFIGS^[" in what
-// the device sends, "^WRITECONFIGS^[" in what the host sends); the stream may
-// be cut into pieces anywhere, markers and records included. Zero bytes are
-// passed through and not counted, as the receive buffer drops them.
+// stream with '*', by their position in the record. A record starts right
+// after marker ("^CONFIGS^[" in what the device sends, "^WRITECONFIGS^[" in
+// what the host sends) and runs for its 187 bytes whatever they hold: a
+// marker inside a value starts another record's positions as well, but never
+// ends or restarts the one it is in, so its secrets stay masked. The stream
+// may be cut into pieces anywhere, markers and records included. Zero bytes
+// are passed through and not counted, as the receive buffer drops them.
 class SecretMask
 {
 public:
@@ -29,8 +33,8 @@ public:
 
 private:
     std::string marker_;
-    std::string recent_;     // the last bytes seen, up to the marker's length
-    long recordOffset_ = -1; // offset of the next byte in a record; -1 outside
+    std::string recent_;              // the last bytes seen, up to the marker's length
+    std::vector<long> recordOffsets_; // offset of the next byte in each record under way
 };
 
 // "15 bytes: 5e 50 ... \"^PRINTCONFIGS^.\"": hex, then the bytes as text with
@@ -50,6 +54,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override;
+    bool isLost() const override;
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 
+#include <termios.h>
+
 namespace {
 
 using namespace igate;
@@ -96,6 +98,30 @@ ProgramRun RunConfig(const QStringList &arguments, const QByteArray &input = {})
     const bool exited
         = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
     return {exited ? process.exitCode() : -1, QString::fromUtf8(out), QString::fromUtf8(err)};
+}
+
+// The program run by the shell, so that its standard streams can be what a
+// user's shell makes them ("> /dev/full", ">&-"), its limits what the shell
+// sets (before) and its arguments any bytes. The command is:
+// before exec "$IGATE" "$@" script
+ProgramRun RunInShell(const QString &script, const QStringList &arguments,
+                      const QByteArray &input = {}, const QString &before = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    environment.insert("IGATE", IGATE_CONFIG);
+    process.setProcessEnvironment(environment);
+    const QString command = before + " exec \"$IGATE\" \"$@\" " + script;
+    process.start("/bin/sh", QStringList{"-c", command, "igate-config"} + arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    WaitFor([&] { return process.state() == QProcess::NotRunning; }, kExchangeMs);
+    const bool exited
+        = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
+    return {exited ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 ConfigTexts TextsOf(const SettingValues &values)
@@ -185,13 +211,40 @@ TEST_F(CommandLineWithSim, SilentDeviceFailsAfterTheLastRequest)
     EXPECT_EQ(sim_->count("rx PRINTCONFIGS"), 25);
 }
 
-TEST_F(CommandLineWithSim, MissingPortFailsWithThePortError)
+struct PortErrorCase
 {
-    const ProgramRun run = RunConfig({"read", "--port", file("no-such-port")});
+    const char *name;
+    const char *port;   // DIR is replaced
+    const char *detail; // the line under "Serial Port Error!"
+    const char *never;  // never a part of stderr
+};
+
+class PortError
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<PortErrorCase>
+{
+};
+
+TEST_P(PortError, FailsWithTheCause)
+{
+    const PortErrorCase &c = GetParam();
+    const QString port = QString::fromUtf8(c.port).replace("DIR", dir_.path());
+    const ProgramRun run = RunConfig({"read", "--port", port});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n" + QString::fromUtf8(c.detail)))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String(c.never))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, PortError,
+                         ::testing::Values(PortErrorCase{"missing", "DIR/no-such-port",
+                                                         "There is no serial port", "Usage:"},
+                                           // Every process has it open: still not "in use".
+                                           PortErrorCase{"not_a_serial_port", "/dev/null",
+                                                         "/dev/null is not a serial port",
+                                                         "in use"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A device that answers every print request with the same reply (by default
 // its settings) and ignores write frames, played on a pty by a thread.
@@ -235,6 +288,23 @@ private:
     std::atomic<int> writeFrames_{0};
     std::thread thread_;
 };
+
+// The mismatch names a secret but never shows it, sent or read back.
+TEST(CommandLineWithStubbornDevice, SetNamesASecretTheDeviceDidNotKeepWithoutShowingIt)
+{
+    StubbornDevice device;
+    const ProgramRun run = RunConfig(
+        {"set", "--port", device.path(), "wifi_password=-", "aprs_passcode=-", "aprs_filter=m/9"},
+        "n3w-pass\n12345\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.endsWith("The device did not confirm the settings.\n"
+                                 "Read back, these settings differ from what was sent: "
+                                 "wifi_password, aprs_passcode, aprs_filter.\n"))
+        << run.err.toStdString();
+    // (The device's passcode, 13023, is the one the login's hint names.)
+    for (const char *secret : {"n3w-pass", "12345", "correct-horse-battery"})
+        EXPECT_FALSE(run.err.contains(QLatin1String(secret))) << secret;
+}
 
 TEST(CommandLineWithStubbornDevice, SetNamesTheKeysTheDeviceDidNotKeepAndNoSecret)
 {
@@ -333,8 +403,10 @@ TEST(CommandLineWithStubbornDevice, BadDataWritesNothing)
 struct Refused
 {
     const char *name;
-    QStringList arguments; // PORT and FILE are replaced
-    const char *message;   // a part of stderr
+    QStringList arguments;       // PORT and FILE are replaced
+    const char *message;         // a part of stderr
+    const char *input = nullptr; // standard input
+    bool usage = false;          // refused arguments: the usage follows
 };
 
 class RefusedBeforeTheDevice
@@ -352,9 +424,13 @@ TEST_P(RefusedBeforeTheDevice, Exit2AndTheDeviceSeesNothing)
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings("PORT", sim_->path());
     arguments.replaceInStrings("FILE", file("typo.json"));
-    const ProgramRun run = RunConfig(arguments);
+    const ProgramRun run = RunConfig(arguments, GetParam().input);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(QLatin1String(GetParam().message))) << run.err.toStdString();
+    const QLatin1String message(GetParam().message);
+    EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
+    // The usage only for bad arguments: a bad file or value is one message.
+    EXPECT_EQ(run.err.contains("Usage:"), GetParam().usage) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains("igate-config --help"), GetParam().usage) << run.err.toStdString();
     igate::test::ProcessEventsFor(100);
     EXPECT_EQ(sim_->count("line open"), 0);
     EXPECT_EQ(sim_->count(" rx "), 0);
@@ -365,20 +441,212 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
                          ::testing::Values(Refused{"unknown_key_in_file",
                                                    {"write", "--port", "PORT", "FILE"},
                                                    "typo.json: \"wifi_sid\": unknown key"},
-                                           Refused{
-                                               "bad_value_for_set",
-                                               {"set", "--port", "PORT", "max_packets=100"},
-                                               "set: max_packets: a whole number from -9 to 99"},
+                                           Refused{"bad_value_for_set",
+                                                   {"set", "--port", "PORT", "max_packets=100"},
+                                                   "set: max_packets: a whole number from -9 to 99",
+                                                   nullptr,
+                                                   true},
                                            Refused{"unknown_option",
                                                    {"write", "--port", "PORT", "--force", "FILE"},
-                                                   "unknown option --force\nUsage:"},
+                                                   "unknown option --force\nUsage:",
+                                                   nullptr,
+                                                   true},
                                            Refused{"no_verify_on_a_read",
                                                    {"read", "--port", "PORT", "--no-verify"},
-                                                   "--no-verify is only for write and set"},
+                                                   "--no-verify is only for write and set",
+                                                   nullptr,
+                                                   true},
                                            Refused{"check_of_a_bad_file",
                                                    {"check", "FILE"},
-                                                   "typo.json: \"wifi_sid\": unknown key"}),
+                                                   "typo.json: \"wifi_sid\": unknown key"},
+                                           Refused{"stdin_value_missing",
+                                                   {"set", "--port", "PORT", "wifi_password=-"},
+                                                   "set: standard input ended after 0 of the 1"},
+                                           Refused{"stdin_value_not_utf8",
+                                                   {"set", "--port", "PORT", "wifi_password=-"},
+                                                   "set: wifi_password: holds bytes that are not "
+                                                   "UTF-8 text",
+                                                   "caf\xe9\n"},
+                                           Refused{"stdin_more_lines_than_keys",
+                                                   {"set", "--port", "PORT", "aprs_passcode=-"},
+                                                   "set: standard input holds 2 lines",
+                                                   "12345\nmore\n"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct OutputCase
+{
+    const char *name;
+    const char *redirect;    // the shell's, after the arguments
+    QStringList arguments;   // PORT, FILE and DIR are replaced
+    const char *message;     // a part of stderr
+    bool deviceUntouched;    // refused before the port is opened
+    const char *before = ""; // shell commands first (limits)
+};
+
+class FailingOutput
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<OutputCase>
+{
+};
+
+// Output that does not get through is a failure that names it; what can be
+// checked beforehand is checked before the device is touched.
+TEST_P(FailingOutput, Exits1NamingIt)
+{
+    const OutputCase &c = GetParam();
+    start();
+    writeFile("settings.json", FormatSettings(kDeviceSettings));
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings("PORT", sim_->path());
+    arguments.replaceInStrings("FILE", file("settings.json"));
+    arguments.replaceInStrings("DIR", dir_.path());
+    const ProgramRun run
+        = RunInShell(QLatin1String(c.redirect), arguments, {}, QLatin1String(c.before));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Usage:")) << run.err.toStdString();
+    igate::test::ProcessEventsFor(100);
+    if (c.deviceUntouched)
+        EXPECT_EQ(sim_->count("line open"), 0);
+    else
+        EXPECT_EQ(sim_->count("tx CONFIGS"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, FailingOutput,
+    ::testing::Values(
+        OutputCase{"stdout_full",
+                   "> /dev/full",
+                   {"read", "--port", "PORT"},
+                   "igate-config: cannot write to standard output: No space left on device",
+                   false},
+        OutputCase{"stdout_closed",
+                   ">&-",
+                   {"read", "--port", "PORT"},
+                   "cannot write to standard output: it is closed",
+                   true},
+        OutputCase{"dash_output_to_closed_stdout",
+                   ">&-",
+                   {"read", "--port", "PORT", "-o", "-"},
+                   "cannot write to standard output: it is closed",
+                   true},
+        OutputCase{"trace_full",
+                   "",
+                   {"read", "--port", "PORT", "--trace", "/dev/full"},
+                   "/dev/full: cannot write the trace: No space left on device",
+                   true},
+        OutputCase{"write_trace_full",
+                   "",
+                   {"write", "--port", "PORT", "--trace", "/dev/full", "FILE"},
+                   "/dev/full: cannot write the trace",
+                   true},
+        OutputCase{"output_to_a_device",
+                   "",
+                   {"read", "--port", "PORT", "-o", "/dev/full"},
+                   "/dev/full: not a regular file",
+                   true},
+        OutputCase{"output_folder_missing",
+                   "",
+                   {"read", "--port", "PORT", "-o", "DIR/missing/backup.json"},
+                   "backup.json: cannot be written",
+                   true},
+        // Files may grow no further than the shell's limit (SIGXFSZ ignored,
+        // so writes fail instead): the trace is cut short after its first
+        // lines.
+        OutputCase{"trace_cut_short",
+                   "",
+                   {"read", "--port", "PORT", "--trace", "DIR/read.trace"},
+                   "read.trace: cannot write the trace: File too large",
+                   false,
+                   "trap '' XFSZ; ulimit -f 1;"},
+        OutputCase{
+            "help_to_full", "> /dev/full", {"--help"}, "cannot write to standard output", true},
+        OutputCase{"version_to_closed",
+                   ">&-",
+                   {"--version"},
+                   "cannot write to standard output: it is closed",
+                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineWithSim, SetTakesSecretsFromStandardInput)
+{
+    start();
+    const ProgramRun run
+        = RunConfig({"set", "--port", sim_->path(), "wifi_password=-", "aprs_passcode=-"},
+                    "n3w pass\xc3\xa9 \r\n-1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ConfigTexts expected = kDeviceSettings;
+    expected[WifiPassword] = "n3w pass\xc3\xa9";
+    expected[AprsPasscode] = "-1";
+    EXPECT_EQ(deviceState(), expected);
+    EXPECT_FALSE(run.err.contains("warning")) << run.err.toStdString();
+    // The device drops the password's last blank: said, without the value.
+    EXPECT_TRUE(run.err.contains("note: the device stores wifi_password differently from the "
+                                 "value given\n"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("n3w")) << run.err.toStdString();
+}
+
+TEST_F(CommandLineWithSim, SecretInTheArgumentsDrawsOneWarningLine)
+{
+    start();
+    const ProgramRun run = RunConfig({"set", "--port", sim_->path(), "wifi_password=s3cret"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("warning: "), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("igate-config: warning: wifi_password given as an argument"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
+    EXPECT_EQ(deviceState()[WifiPassword], "s3cret");
+}
+
+// On a terminal the value is asked for by its key and typed without echo;
+// the terminal is left as it was.
+TEST_F(CommandLineWithSim, SetAsksForAValueOnATerminalWithoutEcho)
+{
+    start();
+    test::Pty terminal;
+    ASSERT_TRUE(terminal.isValid()) << terminal.error();
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(terminal.masterFd(), &modes), 0);
+    modes.c_lflag |= ECHO | ICANON;
+    ASSERT_EQ(::tcsetattr(terminal.masterFd(), TCSANOW, &modes), 0);
+
+    QProcess process;
+    process.setStandardInputFile(QString::fromStdString(terminal.slavePath()));
+    process.start(IGATE_CONFIG, {"set", "--port", sim_->path(), "wifi_password=-"});
+    QByteArray err;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            err += process.readAllStandardError();
+            return err.endsWith("wifi_password: ");
+        },
+        kStartMs))
+        << err.toStdString();
+    ASSERT_EQ(::tcgetattr(terminal.masterFd(), &modes), 0);
+    EXPECT_EQ(modes.c_lflag & ECHO, 0U);
+    ASSERT_TRUE(terminal.write("typed secret\n"));
+    ASSERT_TRUE(WaitFor([&] { return process.state() == QProcess::NotRunning; }, kExchangeMs));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(deviceState()[WifiPassword], "typed secret");
+    EXPECT_EQ(terminal.readAvailable(100).find("typed"), std::string::npos);
+    ASSERT_EQ(::tcgetattr(terminal.masterFd(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ECHO, 0U);
+}
+
+// Bytes that are not UTF-8 in an argument (as a shell passes them) are
+// refused naming the key, before the device.
+TEST_F(CommandLineWithSim, ArgumentThatIsNotUtf8IsRefused)
+{
+    start();
+    const ProgramRun run
+        = RunInShell("\"wifi_ssid=$(printf 'caf\\351')\"", {"set", "--port", sim_->path()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("set: wifi_ssid: holds bytes that are not UTF-8 text"))
+        << run.err.toStdString();
+    igate::test::ProcessEventsFor(100);
+    EXPECT_EQ(sim_->count("line open"), 0);
+}
 
 struct TraceCase
 {

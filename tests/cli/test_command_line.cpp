@@ -4,8 +4,10 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
+#include "cli/StandardStreams.h"
 #include "serial/PortFinder.h"
 #include "tests/support/WindowDefaults.h"
+#include "util/ValueLines.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,119 @@ TEST(CommandLine, SetKeepsValuesAndTraceOptions)
     EXPECT_EQ(parsed.options->assignments[0].value, QStringLiteral("a=b"));
 }
 
+// KEY=- leaves the value to standard input: nothing to check yet.
+TEST(CommandLine, DashValueComesFromStandardInput)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(
+        Args({"set", "--port", "P", "wifi_password=-", "aprs_filter=m/50", "aprs_passcode=-"}));
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const std::vector<Assignment> &assignments = parsed.options->assignments;
+    ASSERT_EQ(assignments.size(), 3U);
+    EXPECT_TRUE(assignments[0].fromStandardInput);
+    EXPECT_FALSE(assignments[1].fromStandardInput);
+    EXPECT_EQ(assignments[1].value, QStringLiteral("m/50"));
+    EXPECT_TRUE(assignments[2].fromStandardInput);
+    EXPECT_EQ(assignments[2].field, AprsPasscode);
+}
+
+struct SecretWarningCase
+{
+    const char *name;
+    QStringList arguments;
+    QStringList keysWarnedOf;
+};
+
+class SecretWarnings : public ::testing::TestWithParam<SecretWarningCase>
+{
+};
+
+// One line per secret given in the arguments, naming the key and KEY=-;
+// never the secret itself.
+TEST_P(SecretWarnings, NameEachSecretGivenAsAnArgument)
+{
+    const SecretWarningCase &c = GetParam();
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const QStringList warnings = SecretArgumentWarnings(*parsed.options);
+    ASSERT_EQ(warnings.size(), c.keysWarnedOf.size()) << warnings.join('\n').toStdString();
+    for (int i = 0; i < warnings.size(); ++i) {
+        EXPECT_TRUE(warnings[i].contains(c.keysWarnedOf[i] + "=-")) << warnings[i].toStdString();
+        EXPECT_FALSE(warnings[i].contains("s3cret")) << warnings[i].toStdString();
+        EXPECT_FALSE(warnings[i].contains('\n'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SecretWarnings,
+    ::testing::Values(
+        SecretWarningCase{"none_for_other_keys",
+                          Args({"set", "--port", "P", "aprs_filter=m/50", "wifi_ssid=s3cret"}),
+                          {}},
+        SecretWarningCase{"none_for_stdin",
+                          Args({"set", "--port", "P", "wifi_password=-", "aprs_passcode=-"}),
+                          {}},
+        SecretWarningCase{
+            "password", Args({"set", "--port", "P", "wifi_password=s3cret"}), {"wifi_password"}},
+        SecretWarningCase{"empty_password_too",
+                          Args({"set", "--port", "P", "wifi_password="}),
+                          {"wifi_password"}},
+        SecretWarningCase{"both",
+                          Args({"set", "--port", "P", "aprs_passcode=12345", "wifi_ssid=x",
+                                "wifi_password=s3cret"}),
+                          {"aprs_passcode", "wifi_password"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LinesCase
+{
+    const char *name;
+    std::string input;
+    std::size_t count;
+    std::optional<std::vector<std::string>> values;
+    const char *error; // a part of the message when refused
+};
+
+class StandardInputValues : public ::testing::TestWithParam<LinesCase>
+{
+};
+
+// Standard input read to its end gives exactly one value per KEY=-; bytes
+// inside a line are kept as they are.
+TEST_P(StandardInputValues, GiveOneValuePerKey)
+{
+    const LinesCase &c = GetParam();
+    const ValueLines split = SplitValueLines(c.input, c.count);
+    EXPECT_EQ(split.lines, c.values);
+    const std::string error = FormatMessage(split.error);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+}
+
+using Lines = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, StandardInputValues,
+    ::testing::Values(
+        LinesCase{"lf_dropped", "s3cret\n", 1, Lines{"s3cret"}, ""},
+        LinesCase{"crlf_dropped", "s3cret\r\n", 1, Lines{"s3cret"}, ""},
+        LinesCase{"no_line_end", "s3cret", 1, Lines{"s3cret"}, ""},
+        LinesCase{"blanks_and_lone_cr_kept", " a b\rc \n", 1, Lines{" a b\rc "}, ""},
+        LinesCase{"empty_line_is_an_empty_value", "\n", 1, Lines{""}, ""},
+        LinesCase{"two_in_order", "first\nsecond\n", 2, Lines{"first", "second"}, ""},
+        LinesCase{"not_utf8_kept_for_the_check", "caf\xe9\n", 1, Lines{"caf\xe9"}, ""},
+        LinesCase{"nothing", "", 1, std::nullopt, "ended after 0 of the 1 values"},
+        LinesCase{"too_few", "one\n", 2, std::nullopt, "ended after 1 of the 2 values"},
+        LinesCase{"too_many", "one\ntwo\n", 1, std::nullopt, "holds 2 lines, but 1 values"},
+        LinesCase{"a_whole_file", "{\n  \"wifi_ssid\": \"x\"\n}\n", 1, std::nullopt,
+                  "holds 3 lines"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, Utf8IsToldFromOtherBytes)
+{
+    for (const std::string text : {"", "plain", "caf\xc3\xa9", "\xef\xbf\xbd", "\xf0\x9f\x93\xa1"})
+        EXPECT_TRUE(IsUtf8(text)) << text;
+    for (const std::string text : {"caf\xe9", "\xc3", "\xff", "\xc0\xaf", "\xed\xa0\x80"})
+        EXPECT_FALSE(IsUtf8(text)) << text;
+}
+
 struct BadLine
 {
     const char *name;
@@ -182,7 +297,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"no_verify_for_read", Args({"read", "--port", "P", "--no-verify"}),
                 "--no-verify is only for write and set"},
         BadLine{"no_verify_for_window", Args({"--no-verify"}),
-                "--no-verify is only for write and set"}),
+                "--no-verify is only for write and set"},
+        // A byte that is not UTF-8 reaches the arguments as U+FFFD.
+        BadLine{"set_not_utf8",
+                {"set", "--port", "P", QString::fromUtf8("wifi_ssid=caf\xe9")},
+                "set: wifi_ssid: holds bytes that are not UTF-8 text"},
+        BadLine{"set_not_utf8_secret",
+                {"set", "--port", "P", QStringLiteral("wifi_password=a") + QChar(0xfffd)},
+                "set: wifi_password: holds bytes that are not UTF-8 text"},
+        BadLine{"set_stdin_key_twice",
+                Args({"set", "--port", "P", "wifi_password=-", "wifi_password=x"}),
+                "set: wifi_password given twice"},
+        BadLine{"set_stdin_unknown_key", Args({"set", "--port", "P", "wifi_pass=-"}),
+                "set: unknown key \"wifi_pass\" (the keys are wifi_ssid, wifi_password, "
+                "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FrontEnd
@@ -252,7 +380,8 @@ TEST(CommandLine, HelpListsEverySubcommandWithAnExample)
         EXPECT_TRUE(help.contains(QStringLiteral("\n  igate-config %1").arg(QLatin1String(name))))
             << name;
     }
-    for (const char *option : {"--trace FILE", "--trace-secrets", "--help", "--version"})
+    for (const char *option : {"--trace FILE", "--trace-secrets", "--help", "--version",
+                               "set --port /dev/ttyUSB0 wifi_password=-", "aprs_passcode=-"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 

@@ -138,11 +138,9 @@ TEST_F(WindowWithSim, BootNoiseAndAChunkedReplyStillRead)
     EXPECT_EQ(form->exchanges().buffer().text().find('\0'), std::string::npos);
 }
 
-// The adapter is pulled out after the first request, while the read is
-// polling: the port closes itself, the read runs out of requests without
-// spinning on the dead line, and the next device reads as usual.
-// The adapter goes away after the first request: the read ends at once with
-// the port error, not 24 requests later with a data error.
+// The adapter goes away after the first request: the line is lost at once,
+// the read ends with the port error (not 24 requests later with a data
+// error), and the next device reads as usual.
 TEST_F(WindowWithSim, HangUpInTheMiddleOfAReadEndsItAtOnce)
 {
     const std::string port = startSim({"--silent", "--hangup-after", "1", "--log"});

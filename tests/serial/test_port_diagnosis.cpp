@@ -32,6 +32,7 @@ constexpr unsigned kDialout = 20;
 struct FakeSystem final : igate::PortSystem
 {
     int probeError = 0;
+    bool terminal = true;
     std::optional<FileFacts> facts;
     std::map<unsigned, std::string> groups{{0, "root"}, {kDialout, "dialout"}, {14, "uucp"}};
     bool listedInGroup = false;
@@ -40,6 +41,7 @@ struct FakeSystem final : igate::PortSystem
     std::vector<std::string> ports;
 
     int probeOpen(const std::string &) const override { return probeError; }
+    bool isTerminal(const std::string &) const override { return terminal; }
     std::optional<FileFacts> fileFacts(const std::string &) const override { return facts; }
     std::string groupName(unsigned gid) const override
     {
@@ -95,6 +97,12 @@ FakeSystem Listed(FakeSystem system, bool listed, bool has)
 FakeSystem HeldBy(FakeSystem system, std::vector<PortHolder> holders)
 {
     system.holding = std::move(holders);
+    return system;
+}
+
+FakeSystem NoTerminal(FakeSystem system)
+{
+    system.terminal = false;
     return system;
 }
 
@@ -212,6 +220,12 @@ const std::vector<DiagnosisCase> &Cases()
          OpenFailure::InUse,
          {"minicom (pid 4242)", "Close that program and try again."},
          {"library text"}},
+        {"NoTerminalIsNotASerialPortWhoeverHasItOpen",
+         Tried("/dev/null"),
+         HeldBy(NoTerminal(Probing(0)), {{4242, "bash"}, {812, "sshd"}}),
+         OpenFailure::NotSerial,
+         {"/dev/null is not a serial port"},
+         {"in use", "bash", "pid"}},
         {"OpensPlainlyWithNoHolderGivesTheLibrarysWords",
          Tried("/dev/ttyUSB0"),
          Probing(0),
@@ -236,13 +250,13 @@ TEST_P(DiagnosisTable, TellsTheCauseAndWhatToDo)
 {
     const DiagnosisCase &c = GetParam();
     const Diagnosis diagnosis = igate::DiagnoseOpenFailure(c.attempt, c.system);
+    const std::string text = igate::FormatDiagnosis(diagnosis);
     EXPECT_EQ(diagnosis.cause, c.cause);
-    for (const std::string &text : c.mentions)
-        EXPECT_NE(diagnosis.text.find(text), std::string::npos) << "missing: " << text << "\n"
-                                                                << diagnosis.text;
-    for (const std::string &text : c.leavesOut)
-        EXPECT_EQ(diagnosis.text.find(text), std::string::npos) << "unwanted: " << text << "\n"
-                                                                << diagnosis.text;
+    for (const std::string &wanted : c.mentions)
+        EXPECT_NE(text.find(wanted), std::string::npos) << "missing: " << wanted << "\n" << text;
+    for (const std::string &unwanted : c.leavesOut)
+        EXPECT_EQ(text.find(unwanted), std::string::npos) << "unwanted: " << unwanted << "\n"
+                                                          << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, DiagnosisTable, ::testing::ValuesIn(Cases()),
@@ -318,10 +332,10 @@ TEST(HostDiagnosis, MissingPathIsToldApart)
         = igate::MakeHostPortSystem([] { return std::vector<std::string>{"/dev/ttyX — listed"}; });
     const std::string path = "/dev/igate-test-no-such-port";
     const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(path), *system);
+    const std::string text = igate::FormatDiagnosis(diagnosis);
     EXPECT_EQ(diagnosis.cause, OpenFailure::Missing);
-    EXPECT_NE(diagnosis.text.find("There is no serial port " + path), std::string::npos)
-        << diagnosis.text;
-    EXPECT_NE(diagnosis.text.find("/dev/ttyX — listed"), std::string::npos) << diagnosis.text;
+    EXPECT_NE(text.find("There is no serial port " + path), std::string::npos) << text;
+    EXPECT_NE(text.find("/dev/ttyX — listed"), std::string::npos) << text;
 }
 
 TEST(HostDiagnosis, HolderOfAPtyIsNamedWithItsPid)
@@ -349,9 +363,30 @@ TEST(HostDiagnosis, HolderOfAPtyIsNamedWithItsPid)
 
     ASSERT_EQ(holders, (std::vector<PortHolder>{{static_cast<long>(child), "sleep"}}));
     EXPECT_EQ(diagnosis.cause, OpenFailure::InUse);
-    EXPECT_NE(diagnosis.text.find("in use by sleep (pid " + std::to_string(child) + ")"),
-              std::string::npos)
-        << diagnosis.text;
+    const std::string text = igate::FormatDiagnosis(diagnosis);
+    EXPECT_NE(text.find("in use by sleep (pid " + std::to_string(child) + ")"), std::string::npos)
+        << text;
+}
+
+// What every process has open (/dev/null) or what is a plain file is not a
+// serial port: no list of the processes that happen to have it open.
+TEST(HostDiagnosis, WhatIsNoTerminalIsNotASerialPort)
+{
+    char name[] = "/tmp/igate-diagnosis-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string file = name;
+    const auto system = igate::MakeHostPortSystem();
+    for (const std::string &path : {std::string("/dev/null"), file}) {
+        SCOPED_TRACE(path);
+        const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(path), *system);
+        const std::string text = igate::FormatDiagnosis(diagnosis);
+        EXPECT_EQ(diagnosis.cause, OpenFailure::NotSerial);
+        EXPECT_NE(text.find(path + " is not a serial port"), std::string::npos) << text;
+        EXPECT_EQ(text.find("in use"), std::string::npos) << text;
+    }
+    ::unlink(name);
 }
 
 } // namespace

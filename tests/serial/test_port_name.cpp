@@ -28,22 +28,27 @@ TEST(SystemPortName, MapsTypedNamesToDevices)
         {"Com10", "/dev/ttyS9", "COM10"},
         {"COM256", "/dev/ttyS255", "COM256"},
         {"COM007", "/dev/ttyS6", "COM7"},
-        // ... and by its Unix name, numbered from 0.
+        // On Windows also by its Unix name, numbered from 0; on Unix a path
+        // is the device itself, whatever its letter case.
         {"/dev/ttyS0", "/dev/ttyS0", "COM1"},
-        {"/DEV/TTYS4", "/dev/ttyS4", "COM5"},
-        {"/dev/ttys12", "/dev/ttyS12", "COM13"},
+        {"/DEV/TTYS4", "/DEV/TTYS4", "COM5"},
+        {"/dev/ttys12", "/dev/ttys12", "COM13"},
         // There is no port 0, and numbers too large for a port name nothing.
         {"COM0", kNoDevice, kNoDevice},
         {"COM2147483648", kNoDevice, kNoDevice},
         {"COM99999999999999999999999", kNoDevice, kNoDevice},
-        {"/dev/ttyS2147483647", kNoDevice, kNoDevice},
+        {"/dev/ttyS2147483647", "/dev/ttyS2147483647", kNoDevice},
+        // Serial devices whose names start like /dev/ttyS pass through on
+        // Unix (Raspberry Pi HATs, Samsung and STM32 boards); on Windows
         // "/dev/ttyS" with anything but a number cannot be opened.
-        {"/dev/ttyS", kNoDevice, kNoDevice},
-        {"/dev/ttySx", kNoDevice, kNoDevice},
-        {"/dev/ttyS1a", kNoDevice, kNoDevice},
-        {"/dev/ttyS 1", kNoDevice, kNoDevice},
-        {"/dev/ttyS-1", kNoDevice, kNoDevice},
-        {"/dev/ttySAC0", kNoDevice, kNoDevice},
+        {"/dev/ttySC0", "/dev/ttySC0", kNoDevice},
+        {"/dev/ttySAC0", "/dev/ttySAC0", kNoDevice},
+        {"/dev/ttySTM0", "/dev/ttySTM0", kNoDevice},
+        {"/dev/ttyS", "/dev/ttyS", kNoDevice},
+        {"/dev/ttySx", "/dev/ttySx", kNoDevice},
+        {"/dev/ttyS1a", "/dev/ttyS1a", kNoDevice},
+        {"/dev/ttyS 1", "/dev/ttyS 1", kNoDevice},
+        {"/dev/ttyS-1", "/dev/ttyS-1", kNoDevice},
         // "COM" without a plain number after it is an ordinary name.
         {"COM", "COM", "COM"},
         {"COMX", "COMX", "COMX"},
@@ -52,6 +57,9 @@ TEST(SystemPortName, MapsTypedNamesToDevices)
         {"COM+1", "COM+1", "COM+1"},
         {"COM-1", "COM-1", "COM-1"},
         {"COM1:", "COM1:", "COM1:"},
+        {"COM1x", "COM1x", "COM1x"},
+        {"/tmp/COM1", "/tmp/COM1", "/tmp/COM1"},
+        {"xCOM1", "xCOM1", "xCOM1"},
         // Every other name goes to the system unchanged.
         {"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/ttyACM1", "/dev/ttyACM1", "/dev/ttyACM1"},

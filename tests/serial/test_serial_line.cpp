@@ -3,11 +3,20 @@
 #include "tests/support/Pty.h"
 #include "tests/support/WaitFor.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -221,19 +230,52 @@ TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
     EXPECT_EQ(line.openFailureDetail(), "");
 }
 
-TEST(SerialLineFailure, MissingDeviceIsNamedAndTheOpenedSignalStaysQuiet)
+struct FailedOpenCase
 {
+    const char *device;
+    const char *detail; // a part of openFailureDetail()
+    const char *never;  // never a part of it
+};
+
+class SerialLineFailure : public ::testing::TestWithParam<FailedOpenCase>
+{
+};
+
+// The cause is named, and the opened signal stays quiet.
+TEST_P(SerialLineFailure, NamesTheCause)
+{
+    const FailedOpenCase &c = GetParam();
     SerialLine line;
     int opened = 0;
     QObject::connect(&line, &SerialLine::opened, &line, [&] { ++opened; });
-    line.setDevice("/dev/igate-test-no-such-port");
+    line.setDevice(c.device);
     EXPECT_FALSE(line.open());
     EXPECT_EQ(opened, 0);
-    EXPECT_NE(
-        line.openFailureDetail().find("There is no serial port /dev/igate-test-no-such-port."),
-        std::string::npos)
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_NE(line.openFailureDetail().find(c.detail), std::string::npos)
+        << line.openFailureDetail();
+    EXPECT_EQ(line.openFailureDetail().find(c.never), std::string::npos)
         << line.openFailureDetail();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLine, SerialLineFailure,
+    ::testing::Values(
+        FailedOpenCase{"/dev/igate-test-no-such-port",
+                       "There is no serial port /dev/igate-test-no-such-port.", "in use"},
+        // Names of real serial devices go to the system as they are.
+        FailedOpenCase{"/dev/ttySC97", "There is no serial port /dev/ttySC97.", "names no"},
+        FailedOpenCase{"/dev/ttySAC97", "There is no serial port /dev/ttySAC97.", "names no"},
+        FailedOpenCase{"/dev/ttySTM97", "There is no serial port /dev/ttySTM97.", "names no"},
+        // What every process has open is no serial port, not one in use.
+        FailedOpenCase{"/dev/null", "/dev/null is not a serial port", "in use"},
+        FailedOpenCase{"COM0", "\"COM0\" names no serial port.", "in use"}),
+    [](const auto &info) {
+        std::string name;
+        for (const char c : std::string(info.param.device))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST_F(SerialLineOnPty, SuccessfulOpenSignalsTheNameAsGiven)
 {
@@ -256,59 +298,153 @@ TEST_F(SerialLineOnPty, DestroyingAnOpenLineReleasesTheDevice)
 }
 
 // An unplugged adapter: the device side goes away while the port is open.
-// The port must close itself (not keep reporting the read error forever).
-TEST_F(SerialLineOnPty, HangUpClosesThePort)
+// The line does not close itself (its owner closes it, through a traced link
+// if there is one) but is lost at once: the owner hears of it through lost()
+// and dataArrived(), sends fail at once and nothing is read.
+TEST_F(SerialLineOnPty, HangUpMarksTheLineLostAndTellsTheOwner)
 {
     ASSERT_TRUE(line.open());
+    int lostSignals = 0;
+    bool lostWhenToldOfData = false;
+    QObject::connect(&line, &SerialLine::lost, &line, [&] { ++lostSignals; });
+    QObject::connect(&line, &SerialLine::dataArrived, &line,
+                     [&] { lostWhenToldOfData = lostWhenToldOfData || line.isLost(); });
     pty.hangUp();
-    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return lostSignals > 0; }, kWaitMs));
+    EXPECT_TRUE(lostWhenToldOfData);
+    EXPECT_TRUE(line.isLost());
+    EXPECT_TRUE(line.isOpen());
+    EXPECT_EQ(line.state(), SerialLine::State::Lost);
     EXPECT_FALSE(line.readWaiting().has_value());
-    // Nothing is left running against the dead device.
+    EXPECT_FALSE(line.send("^PRINTCONFIGS^\n"));
+    EXPECT_FALSE(line.open()); // lost until closed
+    // Told once; the dead device raises nothing more.
     ProcessEventsFor(50);
-    EXPECT_FALSE(line.isOpen());
+    EXPECT_EQ(lostSignals, 1);
+    EXPECT_TRUE(line.isLost());
     line.close();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.isLost());
 }
 
-TEST_F(SerialLineOnPty, SendAfterHangUpReturnsAndThePortCloses)
+// A hang-up of the terminal itself (as when a USB adapter's driver lets go):
+// reads on the open port now end at once with nothing (end of file).
+TEST_F(SerialLineOnPty, EndOfFileOnTheTerminalMarksTheLineLost)
+{
+    ASSERT_TRUE(line.open());
+    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "a second opener is refused here: " << std::strerror(errno);
+    const int hungUp = ::ioctl(fd, TIOCVHANGUP);
+    const int error = errno;
+    ::close(fd);
+    if (hungUp != 0)
+        GTEST_SKIP() << "this user may not hang up a terminal: " << std::strerror(error);
+    EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
+    EXPECT_FALSE(line.readWaiting().has_value());
+    line.close();
+    EXPECT_FALSE(line.isOpen());
+}
+
+TEST_F(SerialLineOnPty, SendAfterHangUpFailsAtOnceAndTheLineIsLost)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
     EXPECT_FALSE(line.send(FrameLikeBytes())); // and must not wait out the send limit
     line.setDtr(false);
     line.setRts(false);
-    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
+    EXPECT_TRUE(line.isOpen());
+    line.close();
+    EXPECT_FALSE(line.isOpen());
 }
 
-TEST_F(SerialLineOnPty, ReopensAfterAHangUpClosedIt)
+TEST_F(SerialLineOnPty, ReopensAfterALostLineWasClosed)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
-    ASSERT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
-
-    Pty next;
-    ASSERT_TRUE(next.isValid()) << next.error();
-    line.setDevice(next.slavePath());
-    ASSERT_TRUE(line.open());
-    line.send("again");
-    EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
-}
-
-// The failure is noticed inside send(), but the exchange closes and opens
-// another device before the event loop runs: the close pending for the lost
-// line must not hit the new one.
-TEST_F(SerialLineOnPty, PendingCloseOfALostLineSparesTheNextOpen)
-{
-    ASSERT_TRUE(line.open());
-    pty.hangUp();
-    line.send(FrameLikeBytes());
+    ASSERT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
     line.close();
 
     Pty next;
     ASSERT_TRUE(next.isValid()) << next.error();
     line.setDevice(next.slavePath());
     ASSERT_TRUE(line.open());
+    EXPECT_FALSE(line.isLost());
+    line.send("again");
+    EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
+}
+
+// The failure is noticed inside send(), but the exchange closes and opens
+// another device before the event loop runs: the news of the lost line must
+// not hit the new one.
+TEST_F(SerialLineOnPty, PendingNewsOfALostLineSparesTheNextOpen)
+{
+    ASSERT_TRUE(line.open());
+    pty.hangUp();
+    line.send(FrameLikeBytes());
+    line.close();
+
+    int lostSignals = 0;
+    QObject::connect(&line, &SerialLine::lost, &line, [&] { ++lostSignals; });
+    Pty next;
+    ASSERT_TRUE(next.isValid()) << next.error();
+    line.setDevice(next.slavePath());
+    ASSERT_TRUE(line.open());
     ProcessEventsFor(50);
     EXPECT_TRUE(line.isOpen());
+    EXPECT_FALSE(line.isLost());
+    EXPECT_EQ(lostSignals, 0);
+}
+
+// A symlink and its target are one device: whichever name one line (or
+// program) opened it by, the other name is refused too, root included.
+TEST_F(SerialLineOnPty, SymlinkAndTargetAreOneDevice)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath("igate");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), link));
+    const QString target = QString::fromStdString(pty.slavePath());
+
+    struct Names
+    {
+        QString first;
+        QString second;
+    };
+    for (const Names &names : {Names{link, target}, Names{target, link}}) {
+        SCOPED_TRACE(names.first.toStdString());
+        line.setDevice(names.first.toStdString());
+        ASSERT_TRUE(line.open());
+        SerialLine second;
+        second.setDevice(names.second.toStdString());
+        EXPECT_FALSE(second.open());
+        EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {names.second}), 1);
+        line.close();
+        EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {names.second}), 0);
+    }
+}
+
+// Refused through the symlink while another program holds the target: the
+// message names that program.
+TEST_F(SerialLineOnPty, HolderIsNamedThroughASymlink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath("igate");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), link));
+    QProcess holder;
+    holder.start(IGATE_OPEN_PROBE, {"--hold", QString::fromStdString(pty.slavePath())});
+    ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
+
+    const qint64 pid = holder.processId();
+    line.setDevice(link.toStdString());
+    EXPECT_FALSE(line.open());
+    const std::string detail = line.openFailureDetail();
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
+    EXPECT_NE(detail.find("is in use by serial_open_pro"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("(pid " + std::to_string(pid) + ")"), std::string::npos) << detail;
 }
 
 // Bytes that come in while send() waits for the driver are announced from

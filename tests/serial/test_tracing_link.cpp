@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,8 +24,13 @@ public:
         open_ = opens;
         return opens;
     }
-    void close() override { open_ = false; }
+    void close() override
+    {
+        open_ = false;
+        lost = false;
+    }
     bool isOpen() const override { return open_; }
+    bool isLost() const override { return lost; }
     bool send(std::string_view) override { return sendTaken; }
     std::optional<std::string> readWaiting() override
     {
@@ -41,6 +47,7 @@ public:
     std::string openFailureDetail() const override { return detail; }
 
     bool opens = true;
+    bool lost = false;
     bool sendTaken = true;
     std::string detail;
     std::deque<std::string> reads;
@@ -137,6 +144,23 @@ TEST_F(Tracing, SendThatWasNotTakenIsMarked)
     EXPECT_EQ(lines_.back(), "       0 ms sent 1 bytes: 78 \"x\" (not all taken)");
 }
 
+// A lost device is seen through the trace, and the close that ends it is
+// recorded as such.
+TEST_F(Tracing, LostDeviceIsForwardedAndItsCloseRecorded)
+{
+    TracingLink link = makeLink(false);
+    link.open();
+    EXPECT_FALSE(link.isLost());
+    inner_.lost = true;
+    EXPECT_TRUE(link.isLost());
+    EXPECT_TRUE(link.isOpen());
+    now_ = 1234;
+    link.close();
+    EXPECT_FALSE(link.isLost());
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_EQ(lines_.back(), "    1234 ms close (the device was lost)");
+}
+
 struct SecretCase
 {
     const char *name;
@@ -222,5 +246,53 @@ TEST(SecretMask, FollowsTheStreamAcrossReads)
         }
     }
 }
+
+// A marker inside a value (any field, the secrets' own included) must not
+// restart the masking: the record's real secrets stay hidden in what is sent
+// and in what is received.
+struct MarkerInValue
+{
+    const char *name;
+    ConfigField field;
+    const char *value;
+};
+
+class SecretsWithAMarkerInAValue : public ::testing::TestWithParam<MarkerInValue>
+{
+};
+
+TEST_P(SecretsWithAMarkerInAValue, StayMasked)
+{
+    const MarkerInValue &c = GetParam();
+    ConfigTexts texts = kSettings;
+    texts[c.field] = c.value;
+    const std::string frame = BuildWriteFrame(texts);
+    const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(texts) + "]^\r\n";
+    for (const auto &[marker, stream] :
+         {std::pair{std::string_view("^WRITECONFIGS^["), frame}, std::pair{kReplyStart, reply}}) {
+        SCOPED_TRACE(std::string(marker));
+        SecretMask mask(marker);
+        const std::string masked = mask.apply(stream);
+        const std::size_t record = stream.find(marker) + marker.size();
+        for (const ConfigField field : {WifiPassword, AprsPasscode}) {
+            const FieldLayout &layout = kConfigLayout[field];
+            EXPECT_EQ(masked.substr(record + layout.offset, layout.width),
+                      std::string(layout.width, '*'))
+                << masked;
+        }
+        EXPECT_EQ(masked.find(texts[AprsPasscode]), std::string::npos) << masked;
+        if (c.field != WifiPassword)
+            EXPECT_EQ(masked.find(texts[WifiPassword]), std::string::npos) << masked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracing, SecretsWithAMarkerInAValue,
+    ::testing::Values(MarkerInValue{"ssid_write_marker", WifiSsid, "^WRITECONFIGS^["},
+                      MarkerInValue{"ssid_reply_marker", WifiSsid, "ab^CONFIGS^["},
+                      MarkerInValue{"password_marker", WifiPassword, "x^CONFIGS^[y"},
+                      MarkerInValue{"server_markers", AprsServer, "^CONFIGS^[^WRITECONFIGS^["},
+                      MarkerInValue{"filter_marker", AprsFilter, "m/50 ^CONFIGS^["}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

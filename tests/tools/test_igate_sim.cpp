@@ -50,6 +50,11 @@ public:
     {
         return WaitFor([&] { return output().contains(text); }, kWaitMs);
     }
+    // Until the log holds the event at least count times.
+    bool waitForCount(const QString &event, int count) const
+    {
+        return WaitFor([&] { return output().count(event) >= count; }, kWaitMs);
+    }
     QString output() const
     {
         out_ += QString::fromUtf8(process_.readAllStandardOutput());
@@ -185,11 +190,12 @@ TEST_F(SimOverSerialLine, SilentDeviceNeverAnswers)
     EXPECT_EQ(received, "");
 }
 
-TEST_F(SimOverSerialLine, HangUpAfterARequestClosesTheLine)
+TEST_F(SimOverSerialLine, HangUpAfterARequestLosesTheLine)
 {
     ASSERT_TRUE(startAndOpen({"--hangup-after", "1", "--log"}));
     line.send(kPrintRequest);
-    EXPECT_TRUE(WaitFor([&] { return !line.isOpen(); }, kWaitMs));
+    EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
+    line.close();
     EXPECT_TRUE(sim->waitForExit());
     EXPECT_EQ(sim->exitCode(), 0);
     EXPECT_TRUE(sim->output().contains("line hangup"));
@@ -198,15 +204,20 @@ TEST_F(SimOverSerialLine, HangUpAfterARequestClosesTheLine)
     EXPECT_NE(received.find("^CONFIGS^["), std::string::npos) << received;
 }
 
+// Each step waits for the simulator to report the event it depends on: a
+// reopen before the simulator has seen the close would be one open to it
+// (and give no second boot noise), however long the test then waited.
 TEST_F(SimOverSerialLine, BootNoiseOnEveryOpen)
 {
-    ASSERT_TRUE(startAndOpen({"--boot-noise"}));
-    for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(startAndOpen({"--boot-noise", "--log"}));
+    for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
+        ASSERT_TRUE(sim->waitForCount("tx BOOT", round)) << sim->output().toStdString();
         ASSERT_TRUE(waitForReceived("booting\r\n")) << received;
         EXPECT_NE(received.find('\0'), std::string::npos);
         EXPECT_NE(received.find('\xff'), std::string::npos);
         line.close();
+        ASSERT_TRUE(sim->waitForCount("line close", round)) << sim->output().toStdString();
         received.clear();
         ASSERT_TRUE(line.open());
     }
