@@ -4,6 +4,8 @@
 #include "cli/OfflineCommands.h"
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace igate::cli {
@@ -92,7 +94,7 @@ int RunCommandLine(const QStringList &arguments)
         std::printf("igate-config %s\n", IGATE_VERSION);
         return kExitDone;
     case Command::Window:
-        return UsageError(QStringLiteral("no command given"));
+        return UsageError(QCoreApplication::translate("CommandLine", "no command given"));
     default:
         break;
     }
