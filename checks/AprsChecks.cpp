@@ -155,7 +155,7 @@ std::optional<std::string> CheckPasscodeMasked(std::string_view login, std::stri
         break;
     }
     return "The passcode does not belong to " + BaseCallsign(login)
-           + ": right-click the box to use its passcode.";
+           + ": right-click the box or press the Menu key to use its passcode.";
 }
 
 std::optional<std::string> CheckServer(std::string_view host)
@@ -219,6 +219,9 @@ std::optional<std::string> CheckMaxPackets(std::string_view maxPackets)
 std::vector<SettingHint> CheckSettings(const ConfigTexts &texts)
 {
     std::vector<SettingHint> hints;
+    if (texts[WifiPassword].empty())
+        hints.push_back({WifiPassword, "The Wi-Fi password is empty: the iGate joins only an open "
+                                       "network."});
     const auto add = [&hints](ConfigField field, std::optional<std::string> hint) {
         if (hint)
             hints.push_back({field, std::move(*hint)});

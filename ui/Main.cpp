@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "serial/SerialLine.h"
+#include "ui/Accessibility.h"
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
@@ -8,6 +9,7 @@
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
+#include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
 
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -31,6 +34,10 @@ constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://w
 
 constexpr QSize kDesignClientSize(687, 348);
 constexpr QSize kClientSize(303, 340);
+
+// The design's colours of the footer link and of the reading indicator.
+constexpr QRgb kLinkBlue = 0x0000FF;
+constexpr QRgb kIndicatorRed = 0xFF0000;
 
 constexpr int kMaxPacketsMinimum = 0;
 constexpr int kMaxPacketsMaximum = 20;
@@ -96,6 +103,10 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     for (std::size_t field = 0; field < edits.size(); ++field)
         edits[field] = fieldEdit(field);
     fieldHints_ = new FieldHints(edits, this);
+    setUpAccessibility();
+    setUpKeyboard();
+    applyThemeColors();
+    new ThemeFollower(*this, [this] { applyThemeColors(); });
 
     FormCreate();
 }
@@ -149,7 +160,6 @@ void TForm1::createLabels()
     Label12->setFont(labelFont(QStringLiteral("Arial Black"), 13, true));
     Label12->setAlignment(Qt::AlignCenter);
     Label12->setCursor(Qt::PointingHandCursor);
-    setTextColor(Label12, Qt::blue);
     connect(Label12, &LinkLabel::clicked, this, &TForm1::Label12Click);
 
     Label13 = addLabel("Label13", {224, 280, 64, 13}, QStringLiteral("reading"));
@@ -157,7 +167,6 @@ void TForm1::createLabels()
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
     Label13->setFont(courier);
-    setTextColor(Label13, Qt::red);
     Label13->hide();
 
     // The reading indicator is fitted when a read first shows it: measuring it
@@ -185,8 +194,9 @@ void TForm1::createEdits()
     edtmax->setReadOnly(true);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 
-    edtWifiPASSWD->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    edtaprspasswd->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    // Masked with a show/hide button; Escape, Tab and focus changes keep the text.
+    edtWifiPASSWD->setSecret(true);
+    edtaprspasswd->setSecret(true);
 
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -232,11 +242,55 @@ void TForm1::setUpComponents()
 
 void TForm1::setUpTabOrder()
 {
+    // The design's order; the footer link, reachable by keyboard too, comes last.
     const QList<QWidget *> order
         = {edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin, edtaprspasswd,
-           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom};
+           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom,       Label12};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// Each caption names its box (its accessible name and a labelled-by relation).
+void TForm1::setUpAccessibility()
+{
+    const std::pair<QLabel *, QWidget *> captions[]
+        = {{Label2, edtWifiSSID},   {Label3, edtWifiPASSWD}, {Label4, edtAPRSServer},
+           {Label5, EdtAPRSSVPort}, {Label6, edtaprsLogin},  {Label7, edtaprspasswd},
+           {Label9, edtFilter},     {Label10, edtmax},       {Label11, edtcom}};
+    for (const auto &[caption, box] : captions)
+        caption->setBuddy(box);
+    QString maxPackets = Label10->text();
+    maxPackets.chop(1); // without its colon
+    ExposeAsValueBox(*edtmax, *UpDown1, maxPackets);
+    InstallLinkAccessibility();
+}
+
+// Enter presses the focused button; Ctrl+R reads and Ctrl+U writes (Ctrl+W
+// closes windows, Ctrl+S and Ctrl+O are the file actions). The captions stay.
+void TForm1::setUpKeyboard()
+{
+    const std::pair<QKeySequence, QPushButton *> shortcuts[]
+        = {{QKeySequence(Qt::CTRL | Qt::Key_R), btRead},
+           {QKeySequence(Qt::CTRL | Qt::Key_U), btWriteConfig}};
+    for (const auto &[keys, button] : shortcuts) {
+        button->setAutoDefault(true);
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, [button = button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+}
+
+// The design's blue and red where they are readable on the window's colour,
+// lighter or darker tints of them where they are not (a dark theme).
+void TForm1::applyThemeColors()
+{
+    const QColor window = palette().color(QPalette::Window);
+    setTextColor(Label12, ReadableOn(QColor(kLinkBlue), window));
+    setTextColor(Label13, ReadableOn(QColor(kIndicatorRed), window));
+    if (fieldHints_)
+        fieldHints_->restyle();
 }
 
 void TForm1::FormCreate()
@@ -328,14 +382,14 @@ igate::ConfigTexts TForm1::configTexts() const
 {
     igate::ConfigTexts texts;
     for (std::size_t field = 0; field < texts.size(); ++field)
-        texts[field] = fieldEdit(field)->text().toStdString();
+        texts[field] = fieldEdit(field)->bytes(); // exact bytes of a read, while unedited
     return texts;
 }
 
 void TForm1::setConfigText(std::size_t field, const std::string &text)
 {
     if (FieldEdit *edit = fieldEdit(field))
-        edit->setLimitedText(QString::fromStdString(text));
+        edit->setBytes(text);
 }
 
 std::string TForm1::portName() const
@@ -348,6 +402,12 @@ void TForm1::setReadingIndicatorVisible(bool visible)
     if (visible)
         fitToText(Label13);
     Label13->setVisible(visible);
+    // A read that ends without a message has filled the fields: the focus
+    // moves to the first of them, which a screen reader announces.
+    if (visible)
+        messageDuringRead_ = false;
+    else if (!messageDuringRead_ && isVisible())
+        edtWifiSSID->setFocus(Qt::OtherFocusReason);
     emit readingIndicatorChanged(visible);
 }
 
@@ -387,6 +447,7 @@ void TForm1::showPortError(const std::string &detail)
 
 void TForm1::present(const QString &message, const QString &detail)
 {
+    messageDuringRead_ = true;
     if (presenter_)
         presenter_(message, detail);
     else

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "exchange/QtExchangeAdapters.h"
 #include "protocol/ConfigExchanges.h"
-#include "ui/ExchangeAdapters.h"
 
 #include <QWidget>
 
@@ -130,6 +130,9 @@ private:
     void createButtons();
     void setUpComponents();
     void setUpTabOrder();
+    void setUpAccessibility();
+    void setUpKeyboard();
+    void applyThemeColors();
     QLabel *addLabel(const char *name, const QRect &designRect, const QString &text);
     FieldEdit *addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
                        bool digitsOnly);
@@ -148,4 +151,5 @@ private:
     PortField *portField_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
+    bool messageDuringRead_ = false; // a read that ends without one has filled the fields
 };

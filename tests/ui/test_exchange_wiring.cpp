@@ -2,7 +2,7 @@
 #include "serial/SerialLine.h"
 #include "tests/ui/MessageBoxWatch.h"
 #include "ui/AppTitle.h"
-#include "ui/ExchangeAdapters.h"
+#include "exchange/QtExchangeAdapters.h"
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
