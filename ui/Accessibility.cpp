@@ -121,17 +121,92 @@ void InstallFactoryOnce()
     }
 }
 
+QAccessible::UpdateHandler previousHandler = nullptr;
+void MaskingHandler(QAccessibleEvent *event);
+
+// Hands an event on: to the handler that was there before, or else to the
+// platform's bridge (which Qt calls only while no handler is installed).
+void PassOn(QAccessibleEvent *event)
+{
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(MaskingHandler);
+}
+
+bool IsMasked(QObject *object)
+{
+    const auto *box = qobject_cast<QLineEdit *>(object);
+    return box && box->echoMode() != QLineEdit::Normal;
+}
+
+QString Masked(const QString &text)
+{
+    return QString(text.size(), QChar(0x2022));
+}
+
+void MaskingHandler(QAccessibleEvent *event)
+{
+    QObject *object = event->object();
+    if (!object || !IsMasked(object)) {
+        PassOn(event);
+        return;
+    }
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+        QAccessibleTextInsertEvent masked(object, inserted->changePosition(),
+                                          Masked(inserted->textInserted()));
+        masked.setCursorPosition(inserted->cursorPosition());
+        PassOn(&masked);
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+        QAccessibleTextRemoveEvent masked(object, removed->changePosition(),
+                                          Masked(removed->textRemoved()));
+        masked.setCursorPosition(removed->cursorPosition());
+        PassOn(&masked);
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+        QAccessibleTextUpdateEvent masked(object, updated->changePosition(),
+                                          Masked(updated->textRemoved()),
+                                          Masked(updated->textInserted()));
+        masked.setCursorPosition(updated->cursorPosition());
+        PassOn(&masked);
+        break;
+    }
+    default:
+        PassOn(event);
+    }
+}
+
+// Qt makes and keeps an object's interface at its first event (as early as
+// its construction); the next query makes it again through the factory.
+void DropCachedInterface(QObject &object)
+{
+    if (QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(&object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+}
+
 } // namespace
 
-void InstallLinkAccessibility()
+void ExposeAsLink(LinkLabel &link)
 {
     InstallFactoryOnce();
+    DropCachedInterface(link);
 }
 
 void ExposeAsValueBox(QLineEdit &box, UpDown &arrows, const QString &name)
 {
     InstallFactoryOnce();
     box.setProperty(kArrowsProperty, QVariant::fromValue<QObject *>(&arrows));
+    DropCachedInterface(box);
     arrows.upButton()->setAccessibleName(
         QCoreApplication::translate("Window", "Increase %1").arg(name));
     arrows.downButton()->setAccessibleName(
@@ -144,4 +219,13 @@ void ExposeAsValueBox(QLineEdit &box, UpDown &arrows, const QString &name)
         QAccessibleValueChangeEvent event(&box, ok ? QVariant(value) : QVariant());
         QAccessible::updateAccessibility(&event);
     });
+}
+
+void GuardMaskedBoxes()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    previousHandler = QAccessible::installUpdateHandler(MaskingHandler);
 }

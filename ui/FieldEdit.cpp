@@ -195,6 +195,19 @@ void FieldEdit::setRevealed(bool revealed)
     reveal_->setToolTip(reveal_->text());
 }
 
+bool FieldEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !reserved_.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (reserved_.contains(pressed)) {
+            event->ignore(); // the window's shortcut runs
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent *event)
 {
     if (opensContextMenu(event)) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QList>
 
 #include <optional>
 #include <string>
@@ -45,7 +47,12 @@ public:
     void setSecret(bool secret);
     QAction *revealAction() const { return reveal_; }
 
+    // Keys the window's shortcuts own even while the box has the focus (on
+    // X11 and Wayland a line edit takes Ctrl+U to delete the line).
+    void reserveShortcut(const QKeySequence &keys) { reserved_.append(keys); }
+
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -58,6 +65,7 @@ private:
     std::optional<std::string> keptBytes_;
     QString keptText_; // the text keptBytes_ showed as
     QAction *reveal_ = nullptr;
+    QList<QKeySequence> reserved_;
 };
 
 // True when bytes are valid UTF-8 text.

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <QWidget>
 
 #include <memory>
 
@@ -67,6 +69,11 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
     QLineEdit *passcode = edits_[igate::AprsPasscode];
     passcode->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(passcode, &QLineEdit::customContextMenuRequested, this, &FieldHints::showPasscodeMenu);
+    bubble_ = new QLabel(edits_[0]->window(), Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+    bubble_->setObjectName(QStringLiteral("hintBubble"));
+    bubble_->setWordWrap(true);
+    bubble_->setMargin(4);
+    bubble_->setFrameStyle(QFrame::Box | QFrame::Plain);
     refresh();
 }
 
@@ -142,25 +149,33 @@ void FieldHints::restyle()
         applyLook(field);
 }
 
-void FieldHints::showHintOf(QLineEdit *edit) const
+void FieldHints::showHintOf(QLineEdit *edit)
 {
     const auto field = std::size_t(std::find(edits_.begin(), edits_.end(), edit) - edits_.begin());
-    if (field >= edits_.size())
+    if (field >= edits_.size() || hints_[field].isEmpty()) {
+        bubble_->hide();
         return;
-    if (hints_[field].isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hints_[field], edit);
+    }
+    bubble_->setPalette(QToolTip::palette());
+    bubble_->setFont(QToolTip::font());
+    bubble_->setText(hints_[field]);
+    const QWidget *window = edit->window();
+    bubble_->setFixedWidth(window->width() - 16);
+    bubble_->adjustSize();
+    bubble_->move(QPoint(window->mapToGlobal(QPoint(8, 0)).x(),
+                         edit->mapToGlobal(QPoint(0, edit->height() + 2)).y()));
+    bubble_->show();
 }
 
 bool FieldHints::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        try {
+    try {
+        if (event->type() == QEvent::FocusIn)
             showHintOf(static_cast<QLineEdit *>(watched));
-        } catch (...) {
-            // The hint stays in the tooltip and the description.
-        }
+        else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+            bubble_->hide();
+    } catch (...) {
+        // The hint stays in the tooltip and the description.
     }
     return QObject::eventFilter(watched, event);
 }

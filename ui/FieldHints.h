@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPoint;
@@ -42,6 +43,10 @@ public:
     // (disabled when the login has no valid callsign). The caller owns the menu.
     QMenu *createPasscodeMenu() const;
 
+    // The hint shown under the focused box (hidden when it has none). Unlike a
+    // tooltip it stays while the user types or tabs.
+    QLabel *bubble() const { return bubble_; }
+
     // Applies the marks again in the current palette (after a theme change).
     void restyle();
 
@@ -52,7 +57,7 @@ private:
     void refresh();
     void mark(std::size_t field, const QString &hint);
     void applyLook(std::size_t field);
-    void showHintOf(QLineEdit *edit) const;
+    void showHintOf(QLineEdit *edit);
     void showPasscodeMenu(const QPoint &pos);
     void usePasscode() const;
 
@@ -60,4 +65,5 @@ private:
     std::array<QString, igate::kFieldCount> hints_;
     std::array<QString, igate::kFieldCount> normalToolTips_;
     std::array<QAction *, igate::kFieldCount> marks_{};
+    QLabel *bubble_ = nullptr;
 };

@@ -262,7 +262,8 @@ void TForm1::setUpAccessibility()
     QString maxPackets = Label10->text();
     maxPackets.chop(1); // without its colon
     ExposeAsValueBox(*edtmax, *UpDown1, maxPackets);
-    InstallLinkAccessibility();
+    ExposeAsLink(*Label12);
+    GuardMaskedBoxes();
 }
 
 // Enter presses the focused button; Ctrl+R reads and Ctrl+U writes (Ctrl+W
@@ -274,6 +275,8 @@ void TForm1::setUpKeyboard()
            {QKeySequence(Qt::CTRL | Qt::Key_U), btWriteConfig}};
     for (const auto &[keys, button] : shortcuts) {
         button->setAutoDefault(true);
+        for (FieldEdit *edit : findChildren<FieldEdit *>())
+            edit->reserveShortcut(keys);
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, button, [button = button] {
             if (button->isEnabled())
