@@ -407,9 +407,10 @@ void TForm1::setReadingIndicatorVisible(bool visible)
     Label13->setVisible(visible);
     // A read that ends without a message has filled the fields: the focus
     // moves to the first of them, which a screen reader announces.
-    if (visible)
+    if (visible) {
         messageDuringRead_ = false;
-    else if (!messageDuringRead_ && isVisible())
+        portField_->hideSuggestions(); // the popup would keep the focus from the window
+    } else if (!messageDuringRead_ && isVisible())
         edtWifiSSID->setFocus(Qt::OtherFocusReason);
     emit readingIndicatorChanged(visible);
 }

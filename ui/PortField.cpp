@@ -93,6 +93,12 @@ void PortField::showSuggestions()
     completer_->complete(popupRect());
 }
 
+void PortField::hideSuggestions()
+{
+    if (completer_)
+        completer_->popup()->hide();
+}
+
 void PortField::handleEdited(const QString &text)
 {
     try {

@@ -42,6 +42,8 @@ public:
 
     // Lists the ports afresh and opens the popup with all of them.
     void showSuggestions();
+    // Closes the popup (an exchange has started).
+    void hideSuggestions();
     QRect popupRect() const;
     // Made when first needed (the first Down key, click or typing): the
     // window's first paint does not wait for it.

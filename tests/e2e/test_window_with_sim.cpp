@@ -154,9 +154,14 @@ TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
     ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, igate::e2e::kReadMs));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(fields(), kStoredSettings);
-    // The finished read is announced: the focus is on the first box.
+    // The finished read is announced: the focus is on the first box. (The
+    // offscreen platform leaves the closed port popup active; a window
+    // manager gives the window its activation back.)
+    form->activateWindow();
+    WaitIdly([&] { return form->isActiveWindow(); }, kQuickMs);
     EXPECT_EQ(QApplication::focusWidget(), form->edtWifiSSID)
-        << QApplication::focusWidget()->metaObject()->className();
+        << QApplication::focusWidget()->objectName().toStdString()
+        << (QApplication::activePopupWidget() ? " popup open" : "");
 
     // Change the network name and write with Ctrl+U.
     QTest::keyClick(form->edtWifiSSID, Qt::Key_A, Qt::ControlModifier);

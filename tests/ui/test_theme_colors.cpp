@@ -27,7 +27,7 @@ void ThemeColorsTest::contrastRatio_data()
     QTest::newRow("same colour") << QColor(0x80, 0x40, 0x20) << QColor(0x80, 0x40, 0x20) << 1.0;
     QTest::newRow("blue on white") << QColor(Qt::blue) << QColor(Qt::white) << 8.59;
     QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.00;
-    QTest::newRow("blue on dark grey") << QColor(Qt::blue) << QColor(0x2d, 0x2d, 0x2d) << 1.67;
+    QTest::newRow("blue on dark grey") << QColor(Qt::blue) << QColor(0x2d, 0x2d, 0x2d) << 1.60;
     QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
 }
 
