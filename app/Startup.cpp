@@ -7,59 +7,15 @@
 #include "ui/PortField.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QLocale>
-#include <QMetaObject>
-#include <QObject>
 #include <QToolTip>
-#include <QWidget>
 
 namespace {
 
 constexpr char kScalingVariable[] = "QT_ENABLE_HIGHDPI_SCALING";
 // Set by PrepareApplication() for this program's QApplication only.
 bool scalingVariableSetHere = false;
-
-// Sets the application icon once the first window has been painted: drawing
-// the icon at its seven sizes is not needed for the first paint. It runs two
-// event-loop turns after that paint, behind whatever the paint queued.
-class IconAfterFirstPaint : public QObject
-{
-public:
-    explicit IconAfterFirstPaint(QObject *parent)
-        : QObject(parent)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    QMetaObject::invokeMethod(this, &IconAfterFirstPaint::setIcon,
-                                              Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void setIcon()
-    {
-        try {
-            QApplication::setWindowIcon(AppIcon());
-        } catch (...) {
-            // Without its icon the window still works.
-        }
-        deleteLater();
-    }
-};
 
 // The window's pixels are 96-dpi pixels; a font given in points would follow
 // the screen's density instead, so dialogs, menus and tooltips would outgrow
@@ -118,8 +74,7 @@ void SetUpApplication()
     QApplication::setFont(InWindowPixels(QApplication::font()));
     QToolTip::setFont(InWindowPixels(QToolTip::font()));
     igate::InstallTranslations(*QCoreApplication::instance(), QLocale());
-    auto *icon = new IconAfterFirstPaint(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(icon);
+    QApplication::setWindowIcon(AppIcon());
 }
 
 void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument)

@@ -32,8 +32,7 @@ void PrepareApplication();
 // settings file; the desktop-file name is Wayland's app id), the application
 // title (also the title of every message box), fonts in pixels so that
 // message boxes, menus, popups and tooltips match the window at any screen
-// density, and the translations for the user's language. The icon is drawn
-// and set once the first window has been painted.
+// density, the translations for the user's language, and the icon.
 void SetUpApplication();
 
 // Gives the Serial: box its start value (the --port argument, else the one

@@ -1,6 +1,5 @@
-// The start-up steps: the application's names at once, its icon only once the
-// first window has been painted, and then at every size it is drawn at; the
-// scaling switch kept out of the environment; whether there is a display.
+// The start-up steps: the application's names and icon at once; the scaling
+// switch kept out of the environment; whether there is a display.
 
 #include "app/Startup.h"
 #include "ui/AppTitle.h"
@@ -22,7 +21,7 @@ private slots:
     void namesAreSetAtOnce();
     void scalingSwitchStaysInsideTheProgram();
     void fontsAreInWindowPixels();
-    void iconWaitsForTheFirstPaint();
+    void iconIsSetAtOnce();
     void display_data();
     void display();
 };
@@ -65,23 +64,12 @@ void StartupTest::fontsAreInWindowPixels()
     QVERIFY(QToolTip::font().pixelSize() > 0);
 }
 
-void StartupTest::iconWaitsForTheFirstPaint()
+void StartupTest::iconIsSetAtOnce()
 {
-    // Events before any window is painted leave the icon alone.
-    QCoreApplication::processEvents();
-    QVERIFY(QApplication::windowIcon().isNull());
-
-    QWidget window;
-    window.resize(303, 340);
-    QTest::qWait(20);
-    QVERIFY(QApplication::windowIcon().isNull());
-
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    QWidget window;
     QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
