@@ -486,6 +486,20 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
+// The window has one size. A maximize or full-screen request (a title bar
+// drawn by Qt on Wayland offers one) is undone at once: a Wayland compositor
+// ends a program whose maximized window keeps another size.
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange
+        || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    });
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     shutDown();
