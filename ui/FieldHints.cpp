@@ -65,6 +65,9 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
         }
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, &FieldHints::refresh);
+        // A shown passcode may appear in its hint; a masked one may not.
+        if (const auto *field = qobject_cast<FieldEdit *>(edit); field && field->revealAction())
+            connect(field->revealAction(), &QAction::toggled, this, &FieldHints::refresh);
     }
     QLineEdit *passcode = edits_[igate::AprsPasscode];
     passcode->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -124,6 +124,7 @@ private slots:
 
     void hintReachesEverySense();
     void hintShowsWhenTheBoxGainsFocus();
+    void narrowBoxUnderlinesItsHint();
     void menuKeysOpenTheContextMenu_data();
     void menuKeysOpenTheContextMenu();
     void emptyWifiPasswordDrawsAHint();
@@ -434,6 +435,20 @@ void WindowAccessTest::hintShowsWhenTheBoxGainsFocus()
     QVERIFY(bubble->width() <= form->width());
     QTest::keyClick(form->EdtAPRSSVPort, Qt::Key_Tab);
     QVERIFY(!bubble->isVisible());
+}
+
+// The max packets box has no room for an icon: its text is underlined.
+void WindowAccessTest::narrowBoxUnderlinesItsHint()
+{
+    QVERIFY(!form->fieldHints()->markAction(igate::MaxPacketsPerMinute));
+    QVERIFY(!form->edtmax->font().underline());
+    form->setConfigText(igate::MaxPacketsPerMinute, "0");
+    QVERIFY(!form->fieldHints()->hint(igate::MaxPacketsPerMinute).isEmpty());
+    QVERIFY(form->edtmax->font().underline());
+    QCOMPARE(form->edtmax->geometry(), QRect(168, 253, 32, 23));
+    QTest::mouseClick(form->UpDown1->upButton(), Qt::LeftButton);
+    QCOMPARE(form->edtmax->text(), QStringLiteral("1"));
+    QVERIFY(!form->edtmax->font().underline());
 }
 
 void WindowAccessTest::menuKeysOpenTheContextMenu_data()
