@@ -13,6 +13,26 @@
 namespace {
 
 constexpr char kArrowsProperty[] = "igateValueArrows";
+constexpr char kHiddenProperty[] = "igateHiddenFromAssistiveTech";
+
+// A widget that only repeats, for the eyes, what its parent already tells.
+class HiddenAccessible : public QAccessibleWidget
+{
+public:
+    explicit HiddenAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return QString(); }
+};
 
 class LinkAccessible : public QAccessibleWidget
 {
@@ -102,6 +122,9 @@ private:
 
 QAccessibleInterface *WindowAccessibleFactory(const QString &key, QObject *object)
 {
+    if (object->isWidgetType() && object->property(kHiddenProperty).toBool()
+        && key == QLatin1String(object->metaObject()->className()))
+        return new HiddenAccessible(static_cast<QWidget *>(object));
     if (key == QLatin1String("LinkLabel"))
         return new LinkAccessible(static_cast<LinkLabel *>(object));
     if (auto *box = qobject_cast<QLineEdit *>(object)) {
@@ -195,6 +218,13 @@ void DropCachedInterface(QObject &object)
 }
 
 } // namespace
+
+void HideFromAssistiveTech(QWidget &widget)
+{
+    InstallFactoryOnce();
+    widget.setProperty(kHiddenProperty, true);
+    DropCachedInterface(widget);
+}
 
 void ExposeAsLink(LinkLabel &link)
 {

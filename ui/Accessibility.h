@@ -4,6 +4,7 @@
 
 class LinkLabel;
 class QLineEdit;
+class QWidget;
 class UpDown;
 
 // What the window tells assistive technology beyond what Qt's widgets say
@@ -11,6 +12,10 @@ class UpDown;
 
 // The footer link: the link role, a press action and its text as name.
 void ExposeAsLink(LinkLabel &link);
+
+// Leaves a widget out of what assistive technology is told (an icon that
+// repeats what its box's description says).
+void HideFromAssistiveTech(QWidget &widget);
 
 // A read-only number box stepped by arrows: a spin box role with its value,
 // minimum and maximum, and a value-changed event on every change; the arrows

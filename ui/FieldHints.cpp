@@ -1,6 +1,7 @@
 #include "ui/FieldHints.h"
 
 #include "checks/AprsChecks.h"
+#include "ui/Accessibility.h"
 #include "ui/FieldEdit.h"
 #include "ui/ThemeColors.h"
 
@@ -62,6 +63,11 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
             marks_[field] = edit->addAction(BlankIcon(), QLineEdit::TrailingPosition);
             marks_[field]->setObjectName(QStringLiteral("hintMark"));
             marks_[field]->setEnabled(false);
+            // A screen reader hears the hint as the box's description.
+            for (QWidget *button : marks_[field]->associatedWidgets()) {
+                if (button != edit)
+                    HideFromAssistiveTech(*button);
+            }
         }
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, &FieldHints::refresh);

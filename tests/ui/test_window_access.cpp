@@ -400,6 +400,11 @@ void WindowAccessTest::hintReachesEverySense()
     QCOMPARE(mark->text(), hint);
     QVERIFY(!mark->icon().isNull());
     QCOMPARE(server->accessibleDescription(), hint);
+    // The icon repeats the description: a screen reader is not told of it.
+    for (QToolButton *button : server->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == mark)
+            QVERIFY(QAccessible::queryAccessibleInterface(button)->state().invisible);
+    }
     if (QAccessible::isActive())
         QVERIFY(EventLog::has(server, QAccessible::DescriptionChanged));
     // Shown at once under the focused box, and kept while the user types.
