@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QMap>
+#include <QSettings>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -40,6 +41,12 @@ void StartupTest::namesAreSetAtOnce()
     QCOMPARE(QApplication::applicationName(), QStringLiteral("igate-config"));
     QCOMPARE(QApplication::desktopFileName(), QStringLiteral("org.example.IgateConfig"));
     QCOMPARE(QApplication::applicationDisplayName(), QString::fromUtf8(kApplicationTitle));
+    // The file dialogs' folder and the remembered port share one file.
+    const QSettings plain;
+    const QSettings port(QSettings::NativeFormat, QSettings::UserScope,
+                         QStringLiteral("igate-config"), QStringLiteral("igate-config"));
+    QCOMPARE(plain.fileName(), port.fileName());
+    QVERIFY(plain.fileName().endsWith(QLatin1String("igate-config/igate-config.conf")));
 }
 
 // Programs started later (the browser of the footer link) inherit the
