@@ -1,15 +1,10 @@
 #include "app/AppIcon.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <iterator>
-
 namespace {
-
-constexpr int kLargestSize = kAppIconSizes[std::size(kAppIconSizes) - 1];
 
 QPixmap DrawnAt(int size)
 {
@@ -20,74 +15,6 @@ QPixmap DrawnAt(int size)
     painter.end();
     return pixmap;
 }
-
-// The drawn size that serves a request, as for an icon holding one pixmap of
-// each size: the smallest whose area covers the request, else the largest.
-int SourceSize(const QSize &asked)
-{
-    const qint64 area = qint64(asked.width()) * asked.height();
-    for (const int size : kAppIconSizes) {
-        if (qint64(size) * size >= area)
-            return size;
-    }
-    return kLargestSize;
-}
-
-// The size a request gets: the source size, shrunk to fit the request.
-QSize ShownSize(const QSize &asked)
-{
-    QSize shown(SourceSize(asked), SourceSize(asked));
-    if (shown.width() > asked.width() || shown.height() > asked.height())
-        shown.scale(asked, Qt::KeepAspectRatio);
-    return shown;
-}
-
-// Draws the icon when a size is asked for instead of keeping a pixmap of every
-// size: the window system takes each size once, when the window icon is set,
-// and the seven pixmaps would otherwise stay in memory for good. Sizes, modes
-// and scaling are those of an icon holding one pixmap of each size, so every
-// pixmap handed out is the same as before.
-class AppIconEngine : public QIconEngine
-{
-public:
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        return ShownSize(size);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (size.isEmpty())
-            return QPixmap();
-        QPixmap drawn = DrawnAt(SourceSize(size));
-        const QSize shown = ShownSize(size);
-        if (drawn.size() != shown)
-            drawn = drawn.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (mode == QIcon::Normal)
-            return drawn;
-        // Disabled, active and selected looks come from the style, as for
-        // any icon made of pixmaps.
-        return QIcon(drawn).pixmap(shown, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const int size : kAppIconSizes)
-                sizes.append(QSize(size, size));
-        }
-        return sizes;
-    }
-
-    QString key() const override { return QStringLiteral("igate-app-icon"); }
-    QIconEngine *clone() const override { return new AppIconEngine; }
-};
 
 } // namespace
 
@@ -126,5 +53,8 @@ void PaintAppIcon(QPainter &painter, int size)
 
 QIcon AppIcon()
 {
-    return QIcon(new AppIconEngine);
+    QIcon icon;
+    for (const int size : kAppIconSizes)
+        icon.addPixmap(DrawnAt(size));
+    return icon;
 }

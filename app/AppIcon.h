@@ -7,8 +7,8 @@ class QPainter;
 // The sizes the icon is drawn at, for the window and for the installed theme.
 inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-// The program's icon: a mast with radio waves on a rounded tile. It offers
-// the usual icon sizes and draws each one only when it is asked for.
+// The program's icon: a mast with radio waves on a rounded tile, drawn at
+// the usual icon sizes.
 QIcon AppIcon();
 
 // Paints the icon into the square (0, 0, size, size) of any paint device: a

@@ -1,73 +1,80 @@
 #include "app/Startup.h"
 
 #include "app/AppIcon.h"
+#include "i18n/Translate.h"
 #include "ui/AppTitle.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
-#include <QObject>
-#include <QWidget>
+#include <QFont>
+#include <QLocale>
+#include <QToolTip>
 
 namespace {
 
-// Sets the application icon once the first window has been painted: drawing
-// the icon at its seven sizes is not needed for the first paint. It runs two
-// event-loop turns after that paint, behind whatever the paint queued.
-class IconAfterFirstPaint : public QObject
+constexpr char kScalingVariable[] = "QT_ENABLE_HIGHDPI_SCALING";
+// Set by PrepareApplication() for this program's QApplication only.
+bool scalingVariableSetHere = false;
+
+// The window's pixels are 96-dpi pixels; a font given in points would follow
+// the screen's density instead, so dialogs, menus and tooltips would outgrow
+// the window on a dense screen. The same size, turned into 96-dpi pixels.
+QFont InWindowPixels(QFont font)
 {
-public:
-    explicit IconAfterFirstPaint(QObject *parent)
-        : QObject(parent)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    QMetaObject::invokeMethod(this, &IconAfterFirstPaint::setIcon,
-                                              Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void setIcon()
-    {
-        try {
-            QApplication::setWindowIcon(AppIcon());
-        } catch (...) {
-            // Without its icon the window still works.
-        }
-        deleteLater();
-    }
-};
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    return font;
+}
 
 } // namespace
 
+bool HasDisplay(const QStringList &arguments, const EnvironmentLookup &environment)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!environment("QT_QPA_PLATFORM").isEmpty() || arguments.contains(QLatin1String("-platform")))
+        return true;
+    return !environment("DISPLAY").isEmpty() || !environment("WAYLAND_DISPLAY").isEmpty();
+#else
+    Q_UNUSED(arguments);
+    Q_UNUSED(environment);
+    return true;
+#endif
+}
+
+QString NoDisplayText()
+{
+    return QCoreApplication::translate(
+        "Startup", "igate-config: there is no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set).\nThe command line works without one: see "
+                   "igate-config --help, igate-config ports, igate-config read --port PORT.\n");
+}
+
 void PrepareApplication()
 {
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    scalingVariableSetHere = !qEnvironmentVariableIsSet(kScalingVariable);
+    if (scalingVariableSetHere)
+        qputenv(kScalingVariable, "0");
 }
 
 void SetUpApplication()
 {
+    // Qt has read the switch while the QApplication was made.
+    if (scalingVariableSetHere) {
+        qunsetenv(kScalingVariable);
+        scalingVariableSetHere = false;
+    }
+    // One settings file, ~/.config/igate-config/igate-config.conf, for every
+    // QSettings of the program.
+    QApplication::setOrganizationName(QStringLiteral("igate-config"));
     QApplication::setApplicationName(QStringLiteral("igate-config"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.IgateConfig"));
     // Set as the display name too, so every window title is exactly the title.
     QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-    auto *icon = new IconAfterFirstPaint(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(icon);
+    QApplication::setFont(InWindowPixels(QApplication::font()));
+    QToolTip::setFont(InWindowPixels(QToolTip::font()));
+    igate::InstallTranslations(*QCoreApplication::instance(), QLocale());
+    QApplication::setWindowIcon(AppIcon());
 }
 
 void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument)

@@ -1,10 +1,14 @@
 #include "ui/Main.h"
 #include "app/Startup.h"
 #include "cli/Commands.h"
+#include "i18n/Translate.h"
 #include "serial/TraceFile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -25,7 +29,15 @@ int main(int argc, char *argv[])
     // Subcommands, --help and --version need no display.
     if (igate::cli::WantsCommandLine(Arguments(argc, argv))) {
         QCoreApplication app(argc, argv);
+        igate::InstallTranslations(app, QLocale());
         return igate::cli::RunCommandLine(QCoreApplication::arguments().mid(1));
+    }
+
+    if (!HasDisplay(Arguments(argc, argv), [](const char *name) { return qgetenv(name); })) {
+        QCoreApplication app(argc, argv);
+        igate::InstallTranslations(app, QLocale());
+        std::fputs(qUtf8Printable(NoDisplayText()), stderr);
+        return igate::cli::kExitUsage;
     }
 
     PrepareApplication();

@@ -3,13 +3,17 @@
 // Config", and saves the window's client area as PNG once the read has ended.
 // Run it under a real window system (e.g. xvfb-run) for the usual look.
 //
-//   window_shot OUTPUT.png [SIM_PROGRAM]
+//   window_shot [--dark] OUTPUT.png [SIM_PROGRAM]
+//
+// --dark shows the window in Fusion with a dark palette, as a dark desktop
+// theme would.
 
 #include "tools/SimHarness.h"
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWindow>
@@ -21,11 +25,25 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_shot OUTPUT.png [SIM_PROGRAM]\n");
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("--dark")) {
+        arguments.removeFirst();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+    }
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: window_shot [--dark] OUTPUT.png [SIM_PROGRAM]\n");
         return 2;
     }
-    const QString sim = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(IGATE_SIM);
+    const QString output = arguments.at(0);
+    const QString sim = arguments.size() > 1 ? arguments.at(1) : QStringLiteral(IGATE_SIM);
 
     using namespace igate::e2e;
     SimProcess device(sim, {});
@@ -48,8 +66,8 @@ int main(int argc, char *argv[])
     }
     form.btRead->setFocus();             // where the user's click left it
     WaitIdly([] { return false; }, 200); // let the last repaint happen
-    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "window_shot: cannot write %s\n", argv[1]);
+    if (!form.grab().save(output)) {
+        std::fprintf(stderr, "window_shot: cannot write %s\n", qPrintable(output));
         return 1;
     }
     return 0;

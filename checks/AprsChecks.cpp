@@ -254,7 +254,7 @@ Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode)
         break;
     }
     return HintText(IGATE_TR("Hints", "The passcode does not belong to %1: right-click the box "
-                                      "to use its passcode."),
+                                      "or press the Menu key to use its passcode."),
                     BaseCallsign(login));
 }
 
@@ -346,6 +346,9 @@ Hint CheckControlCharacters(std::string_view text)
 std::vector<SettingHint> CheckSettings(const ConfigTexts &texts)
 {
     std::array<Hint, kFieldCount> byField;
+    if (texts[WifiPassword].empty())
+        byField[WifiPassword] = HintText(IGATE_TR(
+            "Hints", "The Wi-Fi password is empty: the iGate joins only an open network."));
     byField[AprsServer] = CheckServer(texts[AprsServer]);
     byField[AprsLogin] = CheckLogin(texts[AprsLogin]);
     byField[AprsPasscode] = CheckPasscode(texts[AprsLogin], texts[AprsPasscode]);

@@ -89,9 +89,9 @@ struct Parser
     bool setOnce(std::optional<QString> &slot, const QString &option, const QString &value)
     {
         if (slot)
-            return fail(QStringLiteral("%1 given twice").arg(option));
+            return fail(QCoreApplication::translate("CommandLine", "%1 given twice").arg(option));
         if (value.isEmpty())
-            return fail(QStringLiteral("%1 needs a value").arg(option));
+            return fail(QCoreApplication::translate("CommandLine", "%1 needs a value").arg(option));
         slot = value;
         return true;
     }
@@ -116,7 +116,7 @@ struct Parser
         else if (name == QLatin1String("--no-verify"))
             options.verifyWrites = false;
         else
-            return fail(QStringLiteral("unknown option %1").arg(name));
+            return fail(QCoreApplication::translate("CommandLine", "unknown option %1").arg(name));
         return true;
     }
 
@@ -138,7 +138,8 @@ struct Parser
             const QString name = equals > 0 ? argument.left(equals) : argument;
             if (!TakesValue(name)) {
                 if (equals > 0)
-                    return fail(QStringLiteral("%1 takes no value").arg(name));
+                    return fail(
+                        QCoreApplication::translate("CommandLine", "%1 takes no value").arg(name));
                 if (!flag(name))
                     return false;
                 continue;
@@ -147,7 +148,8 @@ struct Parser
                 if (!option(name, argument.mid(equals + 1)))
                     return false;
             } else if (i + 1 >= arguments.size()) {
-                return fail(QStringLiteral("%1 needs a value").arg(name));
+                return fail(
+                    QCoreApplication::translate("CommandLine", "%1 needs a value").arg(name));
             } else if (!option(name, arguments.at(++i))) {
                 return false;
             }
@@ -159,15 +161,18 @@ struct Parser
     {
         const int equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            return fail(QStringLiteral("set: \"%1\" is not KEY=VALUE").arg(text));
+            return fail(QCoreApplication::translate("CommandLine", "set: \"%1\" is not KEY=VALUE")
+                            .arg(text));
         const QString key = text.left(equals);
         const std::optional<ConfigField> field = FieldForSettingKey(key);
         if (!field)
-            return fail(QStringLiteral("set: unknown key \"%1\" (the keys are %2)")
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "set: unknown key \"%1\" (the keys are %2)")
                             .arg(key, SettingKeyList()));
         for (const Assignment &earlier : options.assignments) {
             if (earlier.field == *field)
-                return fail(QStringLiteral("set: %1 given twice").arg(key));
+                return fail(
+                    QCoreApplication::translate("CommandLine", "set: %1 given twice").arg(key));
         }
         const QString value = text.mid(equals + 1);
         if (value == QLatin1String("-")) {
@@ -181,7 +186,7 @@ struct Parser
                             .arg(key));
         const QString rule = CheckSettingValue(*field, value);
         if (!rule.isEmpty())
-            return fail(QStringLiteral("set: %1: %2").arg(key, rule));
+            return fail(QCoreApplication::translate("CommandLine", "set: %1: %2").arg(key, rule));
         options.assignments.push_back({*field, value});
         return true;
     }
@@ -193,29 +198,36 @@ struct Parser
         if (!positional.isEmpty()) {
             subcommand = FindSubcommand(positional.first());
             if (!subcommand)
-                return fail(QStringLiteral("unknown command \"%1\"").arg(positional.first()));
+                return fail(QCoreApplication::translate("CommandLine", "unknown command \"%1\"")
+                                .arg(positional.first()));
             options.command = subcommand->command;
             positional.removeFirst();
         }
         if (!subcommand && !options.verifyWrites)
-            return fail(QStringLiteral("--no-verify is only for write and set"));
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "--no-verify is only for write and set"));
         if (!subcommand)
-            return options.output ? fail(QStringLiteral("-o is only for read")) : true;
+            return options.output
+                       ? fail(QCoreApplication::translate("CommandLine", "-o is only for read"))
+                       : true;
         const QString name = QLatin1String(subcommand->name);
         if (subcommand->needsPort && !options.port)
-            return fail(QStringLiteral("%1 needs --port PORT").arg(name));
+            return fail(
+                QCoreApplication::translate("CommandLine", "%1 needs --port PORT").arg(name));
         if (!subcommand->needsPort && options.port)
-            return fail(QStringLiteral("%1 takes no --port").arg(name));
+            return fail(QCoreApplication::translate("CommandLine", "%1 takes no --port").arg(name));
         if (!subcommand->takesOutput && options.output)
-            return fail(QStringLiteral("-o is only for read"));
+            return fail(QCoreApplication::translate("CommandLine", "-o is only for read"));
         if (!options.verifyWrites && options.command != Command::Write
             && options.command != Command::Set)
-            return fail(QStringLiteral("--no-verify is only for write and set"));
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "--no-verify is only for write and set"));
         const int count = static_cast<int>(positional.size());
         if (count < subcommand->minOperands)
-            return fail(QStringLiteral("%1 needs %2").arg(name, subcommand->operandName));
+            return fail(QCoreApplication::translate("CommandLine", "%1 needs %2")
+                            .arg(name, subcommand->operandName));
         if (subcommand->maxOperands >= 0 && count > subcommand->maxOperands)
-            return fail(QStringLiteral("%1: unexpected argument \"%2\"")
+            return fail(QCoreApplication::translate("CommandLine", "%1: unexpected argument \"%2\"")
                             .arg(name, positional.at(subcommand->maxOperands)));
         if (options.command != Command::Set) {
             options.operands = positional;
@@ -244,8 +256,11 @@ bool WantsCommandLine(const QStringList &arguments)
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (parsed.options)
         return parsed.options->command != Command::Window;
-    // Qt's own options start with a single dash (-platform, -style ...).
+    // Qt's own options start with a single dash (-platform, -style ...); -o
+    // and -h are this program's.
     const QString &first = arguments.first();
+    if (first == QLatin1String("-o") || first == QLatin1String("-h"))
+        return true;
     return !(first.startsWith(QLatin1Char('-')) && !first.startsWith(QLatin1String("--")));
 }
 

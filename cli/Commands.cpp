@@ -172,7 +172,7 @@ int RunArguments(const QStringList &arguments)
         std::printf("igate-config %s\n", IGATE_VERSION);
         return kExitDone;
     case Command::Window:
-        return UsageError(QStringLiteral("no command given"));
+        return UsageError(QCoreApplication::translate("CommandLine", "no command given"));
     default:
         break;
     }

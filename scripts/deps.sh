@@ -21,6 +21,7 @@ igate_install_missing() {
 
 IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libgmock-dev nlohmann-json3-dev xdg-utils scdoc gzip)
 
 # The Debian package (scripts/package.sh) and its checks (scripts/package-check.sh).

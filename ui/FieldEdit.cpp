@@ -2,8 +2,13 @@
 
 #include "ui/TextLimit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QValidator>
 
 namespace {
@@ -83,7 +88,42 @@ bool isShortcut(Qt::KeyboardModifiers modifiers)
     return ctrl && !(modifiers & Qt::AltModifier);
 }
 
+// An eye, drawn in the palette's text colour; struck through while hidden.
+QIcon EyeIcon(const QColor &color, bool struck)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.5));
+    QPainterPath lid;
+    lid.moveTo(3, 16);
+    lid.quadTo(16, 4, 29, 16);
+    lid.quadTo(16, 28, 3, 16);
+    painter.drawPath(lid);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(16, 16), 4.5, 4.5);
+    if (struck)
+        painter.drawLine(6, 27, 26, 5);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Shift+F10 and the Menu key open the same menu as a right click.
+bool opensContextMenu(const QKeyEvent *event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+           || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 } // namespace
+
+bool IsUtf8(const std::string &bytes)
+{
+    const QByteArray raw = QByteArray::fromStdString(bytes);
+    return QString::fromUtf8(raw).toUtf8() == raw;
+}
 
 FieldEdit::FieldEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -104,8 +144,79 @@ void FieldEdit::setLimitedText(const QString &text)
     setText(maxChars_ > 0 ? CutToChars(text, maxChars_) : text);
 }
 
+void FieldEdit::setBytes(const std::string &bytes)
+{
+    const QString shown = QString::fromStdString(bytes);
+    const QString cut = maxChars_ > 0 ? CutToChars(shown, maxChars_) : shown;
+    if (cut == shown) {
+        keptBytes_ = bytes;
+        keptText_ = shown;
+    } else {
+        keptBytes_.reset(); // the box cannot hold them all: what it shows is what is written
+    }
+    setText(cut); // after keeping: the change signals see the kept bytes
+}
+
+std::string FieldEdit::bytes() const
+{
+    if (keptBytes_ && text() == keptText_)
+        return *keptBytes_;
+    return text().toStdString();
+}
+
+bool FieldEdit::holdsNonUtf8Bytes() const
+{
+    return keptBytes_ && text() == keptText_ && !IsUtf8(*keptBytes_);
+}
+
+void FieldEdit::setSecret(bool secret)
+{
+    if (!secret) {
+        delete reveal_;
+        reveal_ = nullptr;
+        setEchoMode(Normal);
+        return;
+    }
+    if (!reveal_) {
+        reveal_ = addAction(QIcon(), TrailingPosition);
+        reveal_->setObjectName(QStringLiteral("revealAction"));
+        reveal_->setCheckable(true);
+        connect(reveal_, &QAction::toggled, this, &FieldEdit::setRevealed);
+    }
+    setRevealed(false);
+}
+
+void FieldEdit::setRevealed(bool revealed)
+{
+    setEchoMode(revealed ? Normal : Password);
+    const QColor color = palette().color(QPalette::Text);
+    reveal_->setIcon(EyeIcon(color, !revealed));
+    reveal_->setText(revealed ? tr("Hide the password") : tr("Show the password"));
+    reveal_->setToolTip(reveal_->text());
+}
+
+bool FieldEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !reserved_.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (reserved_.contains(pressed)) {
+            event->ignore(); // the window's shortcut runs
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (opensContextMenu(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursorRect().center(),
+                               mapToGlobal(cursorRect().center()), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (!digitsOnly_ || isShortcut(event->modifiers()) || !carriesTypedText(text)) {
         QLineEdit::keyPressEvent(event);
@@ -138,4 +249,11 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent *event)
                              event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->setAccepted(filtered.isAccepted());
+}
+
+void FieldEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (reveal_ && event->type() == QEvent::PaletteChange)
+        setRevealed(reveal_->isChecked()); // the eye in the new text colour
 }

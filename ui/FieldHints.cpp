@@ -1,16 +1,28 @@
 #include "ui/FieldHints.h"
 
 #include "checks/AprsChecks.h"
+#include "i18n/Translate.h"
+#include "ui/Accessibility.h"
+#include "ui/FieldEdit.h"
+#include "ui/ThemeColors.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+#include <QWidget>
 
 #include <memory>
 
 namespace {
 
-constexpr QPalette::ColorGroup kGroups[]
-    = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+// Narrower boxes have no room for an icon beside their text.
+constexpr int kNarrowestIconBox = 60;
 
 QString LoginOf(const FieldHints::Edits &edits)
 {
@@ -19,7 +31,28 @@ QString LoginOf(const FieldHints::Edits &edits)
 
 QString Worded(const igate::Message &message)
 {
-    return QString::fromStdString(igate::FormatMessage(message));
+    return igate::Translate(message);
+}
+
+// The exact bytes a box holds (see FieldEdit), or its text.
+std::string BytesOf(const QLineEdit *edit)
+{
+    if (const auto *field = qobject_cast<const FieldEdit *>(edit))
+        return field->bytes();
+    return edit->text().toStdString();
+}
+
+bool HoldsNonUtf8(const QLineEdit *edit)
+{
+    const auto *field = qobject_cast<const FieldEdit *>(edit);
+    return field && field->holdsNonUtf8Bytes();
+}
+
+QIcon BlankIcon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
 }
 
 } // namespace
@@ -29,13 +62,33 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
     , edits_(edits)
 {
     for (std::size_t field = 0; field < edits_.size(); ++field) {
-        normalToolTips_[field] = edits_[field]->toolTip();
-        normalPalettes_[field] = edits_[field]->palette();
-        connect(edits_[field], &QLineEdit::textChanged, this, &FieldHints::refresh);
+        QLineEdit *edit = edits_[field];
+        normalToolTips_[field] = edit->toolTip();
+        if (edit->width() >= kNarrowestIconBox) {
+            // Always there, blank without a hint, so the text never moves.
+            marks_[field] = edit->addAction(BlankIcon(), QLineEdit::TrailingPosition);
+            marks_[field]->setObjectName(QStringLiteral("hintMark"));
+            marks_[field]->setEnabled(false);
+            // A screen reader hears the hint as the box's description.
+            for (QWidget *button : marks_[field]->associatedWidgets()) {
+                if (button != edit)
+                    HideFromAssistiveTech(*button);
+            }
+        }
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, &FieldHints::refresh);
+        // A shown passcode may appear in its hint; a masked one may not.
+        if (const auto *field = qobject_cast<FieldEdit *>(edit); field && field->revealAction())
+            connect(field->revealAction(), &QAction::toggled, this, &FieldHints::refresh);
     }
     QLineEdit *passcode = edits_[igate::AprsPasscode];
     passcode->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(passcode, &QLineEdit::customContextMenuRequested, this, &FieldHints::showPasscodeMenu);
+    bubble_ = new QLabel(edits_[0]->window(), Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+    bubble_->setObjectName(QStringLiteral("hintBubble"));
+    bubble_->setWordWrap(true);
+    bubble_->setMargin(4);
+    bubble_->setFrameStyle(QFrame::Box | QFrame::Plain);
     refresh();
 }
 
@@ -44,7 +97,7 @@ void FieldHints::refresh()
     try {
         igate::ConfigTexts texts;
         for (std::size_t field = 0; field < texts.size(); ++field)
-            texts[field] = edits_[field]->text().toStdString();
+            texts[field] = BytesOf(edits_[field]);
         std::array<QString, igate::kFieldCount> hints;
         for (const igate::SettingHint &hint : igate::CheckSettings(texts))
             hints[hint.field] = Worded(hint.message);
@@ -54,8 +107,12 @@ void FieldHints::refresh()
                 = igate::CheckPasscodeMasked(texts[igate::AprsLogin], texts[igate::AprsPasscode]);
             hints[igate::AprsPasscode] = masked ? Worded(*masked) : QString();
         }
-        for (std::size_t field = 0; field < hints.size(); ++field)
+        for (std::size_t field = 0; field < hints.size(); ++field) {
+            if (HoldsNonUtf8(edits_[field]))
+                hints[field] = tr("This box holds bytes that are not UTF-8 text; they are kept "
+                                  "exactly as they are unless you edit the box.");
             mark(field, hints[field]);
+        }
     } catch (...) {
         // Out of memory at worst: the marks stay as they were.
     }
@@ -66,17 +123,76 @@ void FieldHints::mark(std::size_t field, const QString &hint)
     if (hint == hints_[field])
         return;
     hints_[field] = hint;
+    applyLook(field);
     QLineEdit *edit = edits_[field];
-    QPalette palette = edit->palette();
-    for (const QPalette::ColorGroup group : kGroups) {
-        const QPalette &normal = normalPalettes_[field];
-        palette.setColor(group, QPalette::Text,
-                         hint.isEmpty() ? normal.color(group, QPalette::Text) : warningText());
-        palette.setColor(group, QPalette::Base,
-                         hint.isEmpty() ? normal.color(group, QPalette::Base) : warningBase());
-    }
-    edit->setPalette(palette);
     edit->setToolTip(hint.isEmpty() ? normalToolTips_[field] : hint);
+    edit->setAccessibleDescription(hint); // tells a screen reader the hint changed
+    if (edit->hasFocus())
+        showHintOf(edit);
+}
+
+void FieldHints::applyLook(std::size_t field)
+{
+    QLineEdit *edit = edits_[field];
+    const bool hinted = !hints_[field].isEmpty();
+    edit->setPalette(QPalette()); // the window's colours again
+    if (hinted) {
+        const HintColors colors = HintColorsFor(edit->palette());
+        QPalette palette = edit->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Text, colors.text);
+            palette.setColor(group, QPalette::Base, colors.base);
+        }
+        edit->setPalette(palette);
+    }
+    if (QAction *icon = marks_[field]) {
+        icon->setIcon(hinted
+                          ? edit->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, edit)
+                          : BlankIcon());
+        icon->setText(hints_[field]);
+        icon->setToolTip(hints_[field]);
+    } else {
+        QFont font = edit->font();
+        font.setUnderline(hinted);
+        edit->setFont(font);
+    }
+}
+
+void FieldHints::restyle()
+{
+    for (std::size_t field = 0; field < edits_.size(); ++field)
+        applyLook(field);
+}
+
+void FieldHints::showHintOf(QLineEdit *edit)
+{
+    const auto field = std::size_t(std::find(edits_.begin(), edits_.end(), edit) - edits_.begin());
+    if (field >= edits_.size() || hints_[field].isEmpty()) {
+        bubble_->hide();
+        return;
+    }
+    bubble_->setPalette(QToolTip::palette());
+    bubble_->setFont(QToolTip::font());
+    bubble_->setText(hints_[field]);
+    const QWidget *window = edit->window();
+    bubble_->setFixedWidth(window->width() - 16);
+    bubble_->adjustSize();
+    bubble_->move(QPoint(window->mapToGlobal(QPoint(8, 0)).x(),
+                         edit->mapToGlobal(QPoint(0, edit->height() + 2)).y()));
+    bubble_->show();
+}
+
+bool FieldHints::eventFilter(QObject *watched, QEvent *event)
+{
+    try {
+        if (event->type() == QEvent::FocusIn)
+            showHintOf(static_cast<QLineEdit *>(watched));
+        else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+            bubble_->hide();
+    } catch (...) {
+        // The hint stays in the tooltip and the description.
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QMenu *FieldHints::createPasscodeMenu() const

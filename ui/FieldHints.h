@@ -3,21 +3,26 @@
 #include "protocol/ConfigRecord.h"
 
 #include <QObject>
-#include <QPalette>
 #include <QString>
 
 #include <array>
 
+class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPoint;
 
-// Hints on the window's APRS settings (see checks/AprsChecks.h): a box whose
-// value draws a hint gets warning colours (text and background, so that an
-// empty box shows it too; nothing moves) and the hint as its tooltip. They
-// follow every change of the eight boxes: typing, a read, a file load. The
-// passcode box's context menu also offers the passcode of the login. Nothing
-// here changes what is written to the device.
+// Hints on the window's settings (see checks/AprsChecks.h). A box whose value
+// draws a hint shows it to every sense, and nothing moves: a warning icon
+// inside the box (a box too narrow for it underlines its text instead), warm
+// colours taken from the palette (so that an empty box shows it too), the
+// hint as tooltip and as accessible description (a screen reader hears it
+// change), and the hint shown when the box gains the focus or when it
+// appears in the focused box. They follow every change of the eight boxes:
+// typing, a read, a file load. The passcode box's context menu (right click,
+// Menu key, Shift+F10) also offers the passcode of the login. Nothing here
+// changes what is written to the device.
 class FieldHints : public QObject
 {
     Q_OBJECT
@@ -31,21 +36,34 @@ public:
     // The hint a box shows, empty for none.
     QString hint(std::size_t field) const { return hints_.at(field); }
 
+    // The warning icon inside a box (nullptr for a narrow box).
+    QAction *markAction(std::size_t field) const { return marks_.at(field); }
+
     // The passcode box's usual edit menu plus "Use the passcode for <CALL>: <N>"
     // (disabled when the login has no valid callsign). The caller owns the menu.
     QMenu *createPasscodeMenu() const;
 
-    static QColor warningText() { return QColor(0x9C, 0x00, 0x06); }
-    static QColor warningBase() { return QColor(0xFF, 0xE7, 0xBA); }
+    // The hint shown under the focused box (hidden when it has none). Unlike a
+    // tooltip it stays while the user types or tabs.
+    QLabel *bubble() const { return bubble_; }
+
+    // Applies the marks again in the current palette (after a theme change).
+    void restyle();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
     void mark(std::size_t field, const QString &hint);
+    void applyLook(std::size_t field);
+    void showHintOf(QLineEdit *edit);
     void showPasscodeMenu(const QPoint &pos);
     void usePasscode() const;
 
     Edits edits_;
     std::array<QString, igate::kFieldCount> hints_;
     std::array<QString, igate::kFieldCount> normalToolTips_;
-    std::array<QPalette, igate::kFieldCount> normalPalettes_;
+    std::array<QAction *, igate::kFieldCount> marks_{};
+    QLabel *bubble_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "protocol/FieldRules.h"
 #include "serial/SerialLine.h"
+#include "ui/Accessibility.h"
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
@@ -9,6 +10,7 @@
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
+#include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
 #include "util/Base64Text.h"
 
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +35,10 @@ constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://w
 
 constexpr QSize kDesignClientSize(687, 348);
 constexpr QSize kClientSize(303, 340);
+
+// The design's colours of the footer link and of the reading indicator.
+constexpr QRgb kLinkBlue = 0x0000FF;
+constexpr QRgb kIndicatorRed = 0xFF0000;
 
 constexpr int kMaxPacketsMinimum = igate::kMaxPacketsWindowRange.min;
 constexpr int kMaxPacketsMaximum = igate::kMaxPacketsWindowRange.max;
@@ -117,6 +124,10 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     for (std::size_t field = 0; field < edits.size(); ++field)
         edits[field] = fieldEdit(field);
     fieldHints_ = new FieldHints(edits, this);
+    setUpAccessibility();
+    setUpKeyboard();
+    applyThemeColors();
+    new ThemeFollower(*this, [this] { applyThemeColors(); });
 
     FormCreate();
 }
@@ -170,7 +181,6 @@ void TForm1::createLabels()
     Label12->setFont(labelFont(QStringLiteral("Arial Black"), 13, true));
     Label12->setAlignment(Qt::AlignCenter);
     Label12->setCursor(Qt::PointingHandCursor);
-    setTextColor(Label12, Qt::blue);
     connect(Label12, &LinkLabel::clicked, this, &TForm1::Label12Click);
 
     Label13 = addLabel("Label13", {224, 280, 64, 13}, QStringLiteral("reading"));
@@ -178,7 +188,6 @@ void TForm1::createLabels()
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
     Label13->setFont(courier);
-    setTextColor(Label13, Qt::red);
     Label13->hide();
 
     // The reading indicator is fitted when a read first shows it: measuring it
@@ -210,8 +219,9 @@ void TForm1::createEdits()
     edtmax->setReadOnly(true);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 
-    edtWifiPASSWD->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    edtaprspasswd->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    // Masked with a show/hide button; Escape, Tab and focus changes keep the text.
+    edtWifiPASSWD->setSecret(true);
+    edtaprspasswd->setSecret(true);
 
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -257,11 +267,58 @@ void TForm1::setUpComponents()
 
 void TForm1::setUpTabOrder()
 {
+    // The design's order; the footer link, reachable by keyboard too, comes last.
     const QList<QWidget *> order
         = {edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin, edtaprspasswd,
-           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom};
+           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom,       Label12};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// Each caption names its box (its accessible name and a labelled-by relation).
+void TForm1::setUpAccessibility()
+{
+    const std::pair<QLabel *, QWidget *> captions[]
+        = {{Label2, edtWifiSSID},   {Label3, edtWifiPASSWD}, {Label4, edtAPRSServer},
+           {Label5, EdtAPRSSVPort}, {Label6, edtaprsLogin},  {Label7, edtaprspasswd},
+           {Label9, edtFilter},     {Label10, edtmax},       {Label11, edtcom}};
+    for (const auto &[caption, box] : captions)
+        caption->setBuddy(box);
+    QString maxPackets = Label10->text();
+    maxPackets.chop(1); // without its colon
+    ExposeAsValueBox(*edtmax, *UpDown1, maxPackets);
+    ExposeAsLink(*Label12);
+    GuardMaskedBoxes();
+}
+
+// Enter presses the focused button; Ctrl+R reads and Ctrl+U writes (Ctrl+W
+// closes windows, Ctrl+S and Ctrl+O are the file actions). The captions stay.
+void TForm1::setUpKeyboard()
+{
+    const std::pair<QKeySequence, QPushButton *> shortcuts[]
+        = {{QKeySequence(Qt::CTRL | Qt::Key_R), btRead},
+           {QKeySequence(Qt::CTRL | Qt::Key_U), btWriteConfig}};
+    for (const auto &[keys, button] : shortcuts) {
+        button->setAutoDefault(true);
+        for (FieldEdit *edit : findChildren<FieldEdit *>())
+            edit->reserveShortcut(keys);
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, [button = button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+}
+
+// The design's blue and red where they are readable on the window's colour,
+// lighter or darker tints of them where they are not (a dark theme).
+void TForm1::applyThemeColors()
+{
+    const QColor window = palette().color(QPalette::Window);
+    setTextColor(Label12, ReadableOn(QColor(kLinkBlue), window));
+    setTextColor(Label13, ReadableOn(QColor(kIndicatorRed), window));
+    if (fieldHints_)
+        fieldHints_->restyle();
 }
 
 void TForm1::FormCreate()
@@ -353,14 +410,14 @@ igate::ConfigTexts TForm1::configTexts() const
 {
     igate::ConfigTexts texts;
     for (std::size_t field = 0; field < texts.size(); ++field)
-        texts[field] = fieldEdit(field)->text().toStdString();
+        texts[field] = fieldEdit(field)->bytes(); // exact bytes of a read, while unedited
     return texts;
 }
 
 void TForm1::setConfigText(std::size_t field, const std::string &text)
 {
     if (FieldEdit *edit = fieldEdit(field))
-        edit->setLimitedText(QString::fromStdString(text));
+        edit->setBytes(text);
 }
 
 void TForm1::setConfigTexts(const igate::ConfigTexts &texts)
@@ -379,6 +436,13 @@ void TForm1::setReadingIndicatorVisible(bool visible)
     if (visible)
         fitToText(Label13);
     Label13->setVisible(visible);
+    // A read that ends without a message has filled the fields: the focus
+    // moves to the first of them, which a screen reader announces.
+    if (visible) {
+        messageDuringRead_ = false;
+        portField_->hideSuggestions(); // the popup would keep the focus from the window
+    } else if (!messageDuringRead_ && isVisible())
+        edtWifiSSID->setFocus(Qt::OtherFocusReason);
     emit readingIndicatorChanged(visible);
 }
 
@@ -422,6 +486,7 @@ void TForm1::showOutcome(const igate::ExchangeOutcome &outcome)
 
 void TForm1::present(const QString &message, const QString &detail)
 {
+    messageDuringRead_ = true;
     if (presenter_)
         presenter_(message, detail);
     else
@@ -454,6 +519,20 @@ void TForm1::showEvent(QShowEvent *event)
         const QRect frame(QPoint(), frameGeometry().size());
         move(screen->availableGeometry().center() - frame.center());
     }
+}
+
+// The window has one size. A maximize or full-screen request (a title bar
+// drawn by Qt on Wayland offers one) is undone at once: a Wayland compositor
+// ends a program whose maximized window keeps another size.
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange
+        || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "exchange/QtExchangeAdapters.h"
 #include "protocol/ConfigExchanges.h"
-#include "ui/ExchangeAdapters.h"
 
 #include <QWidget>
 
@@ -126,6 +126,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createLabels();
@@ -133,6 +134,9 @@ private:
     void createButtons();
     void setUpComponents();
     void setUpTabOrder();
+    void setUpAccessibility();
+    void setUpKeyboard();
+    void applyThemeColors();
     QLabel *addLabel(const char *name, const QRect &designRect, const QString &text);
     FieldEdit *addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
                        bool digitsOnly);
@@ -151,4 +155,5 @@ private:
     PortField *portField_ = nullptr;
     bool busy_ = false;
     bool centred_ = false;
+    bool messageDuringRead_ = false; // a read that ends without one has filled the fields
 };

@@ -18,21 +18,10 @@ constexpr int kPathRole = Qt::UserRole + 1;
 PortField::PortField(QLineEdit &edit, QObject *parent)
     : QObject(parent)
     , edit_(edit)
+    , model_(new QStandardItemModel(this))
+    , completer_(new QCompleter(model_, this))
     , source_(std::make_unique<igate::SystemPortSource>())
 {
-    connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
-    edit_.installEventFilter(this);
-    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
-                        "choose from the ports found; or type any name."));
-}
-
-QCompleter *PortField::completer() const
-{
-    if (completer_)
-        return completer_;
-    auto *self = const_cast<PortField *>(this);
-    model_ = new QStandardItemModel(self);
-    completer_ = new QCompleter(model_, self);
     completer_->setCompletionRole(kPathRole);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setFilterMode(Qt::MatchContains);
@@ -44,7 +33,10 @@ QCompleter *PortField::completer() const
                 if (!path.isEmpty())
                     edit_.setText(path);
             });
-    return completer_;
+    connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
+    edit_.installEventFilter(this);
+    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
+                        "choose from the ports found; or type any name."));
 }
 
 // The edit box may already be gone (the window deletes its children in the
@@ -59,7 +51,6 @@ void PortField::setPortSource(std::unique_ptr<igate::PortSource> source)
 
 void PortField::refresh()
 {
-    completer();
     model_->clear();
     const std::vector<igate::FoundPort> ports = igate::FindPorts(*source_);
     for (const igate::FoundPort &port : ports) {
@@ -80,7 +71,7 @@ void PortField::refresh()
 // bridge, USB ids), so nothing that tells ports apart is cut off.
 QRect PortField::popupRect() const
 {
-    QAbstractItemView *popup = completer()->popup();
+    QAbstractItemView *popup = completer_->popup();
     const int contents = popup->sizeHintForColumn(0) + 2 * popup->frameWidth()
                          + popup->verticalScrollBar()->sizeHint().width();
     return QRect(0, 0, qMax(edit_.width(), contents), edit_.height());
@@ -88,15 +79,20 @@ QRect PortField::popupRect() const
 
 void PortField::showSuggestions()
 {
-    refresh(); // makes the completer
+    refresh();
     completer_->setCompletionPrefix(QString());
     completer_->complete(popupRect());
+}
+
+void PortField::hideSuggestions()
+{
+    completer_->popup()->hide();
 }
 
 void PortField::handleEdited(const QString &text)
 {
     try {
-        if (!completer()->popup()->isVisible())
+        if (!completer_->popup()->isVisible())
             refresh();
         completer_->setCompletionPrefix(text);
         if (!text.isEmpty() && completer_->completionCount() > 0)
@@ -121,7 +117,7 @@ bool PortField::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-            && !(completer_ && completer_->popup()->isVisible())) {
+            && !completer_->popup()->isVisible()) {
             showSuggestions();
             return true;
         }

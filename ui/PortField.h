@@ -42,10 +42,10 @@ public:
 
     // Lists the ports afresh and opens the popup with all of them.
     void showSuggestions();
+    // Closes the popup (an exchange has started).
+    void hideSuggestions();
     QRect popupRect() const;
-    // Made when first needed (the first Down key, click or typing): the
-    // window's first paint does not wait for it.
-    QCompleter *completer() const;
+    QCompleter *completer() const { return completer_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,8 +57,8 @@ private:
     void applyFoundStartValue(const QString &shownText);
 
     QLineEdit &edit_;
-    mutable QStandardItemModel *model_ = nullptr;
-    mutable QCompleter *completer_ = nullptr;
+    QStandardItemModel *model_ = nullptr;
+    QCompleter *completer_ = nullptr;
     std::unique_ptr<igate::PortSource> source_;
     std::optional<igate::LastPortSetting> setting_;
     std::optional<QString> pendingStart_; // the box's text when start() was called

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr char kFolderKey[] = "files/lastFolder";
-constexpr char kFileFilter[] = "iGate settings (*.json);;All files (*)";
+constexpr char kFileFilter[]
+    = QT_TRANSLATE_NOOP("SettingsFileActions", "iGate settings (*.json);;All files (*)");
 
 // The one local .json file a drag carries, or an empty text.
 QString droppedSettingsFile(const QMimeData *mime)
@@ -93,10 +94,10 @@ QString SettingsFileActions::chooseFile(Purpose purpose) const
         const QString suggested
             = QDir(lastFolder()).filePath(QStringLiteral("igate-settings.json"));
         return QFileDialog::getSaveFileName(&window_, tr("Save Settings"), suggested,
-                                            QLatin1String(kFileFilter));
+                                            tr(kFileFilter));
     }
     return QFileDialog::getOpenFileName(&window_, tr("Load Settings"), lastFolder(),
-                                        QLatin1String(kFileFilter));
+                                        tr(kFileFilter));
 }
 
 void SettingsFileActions::chooseAndSave()

@@ -317,8 +317,8 @@ TEST(CheckSettings, WindowDefaultsDrawOnlyThePasscodeHint)
 TEST(CheckSettings, EveryHintInRecordFieldOrder)
 {
     ConfigTexts texts = kWindowDefaults;
-    texts[WifiSsid] = ""; // the Wi-Fi settings are not checked
-    texts[WifiPassword] = "";
+    texts[WifiSsid] = "";     // the network name is not checked
+    texts[WifiPassword] = ""; // an empty password is: only an open network takes it
     texts[AprsServer] = "http://x";
     texts[AprsLogin] = "PY0XYZ-16";
     texts[AprsPasscode] = "-1";
@@ -327,8 +327,9 @@ TEST(CheckSettings, EveryHintInRecordFieldOrder)
     texts[MaxPacketsPerMinute] = "0";
 
     const std::vector<SettingHint> hints = CheckSettings(texts);
-    const std::vector<ConfigField> expected{AprsServer, AprsLogin,      AprsPasscode,
-                                            AprsFilter, AprsServerPort, MaxPacketsPerMinute};
+    const std::vector<ConfigField> expected{WifiPassword,       AprsServer, AprsLogin,
+                                            AprsPasscode,       AprsFilter, AprsServerPort,
+                                            MaxPacketsPerMinute};
     ASSERT_EQ(hints.size(), expected.size());
     for (std::size_t i = 0; i < hints.size(); ++i) {
         EXPECT_EQ(hints[i].field, expected[i]) << i;

@@ -333,15 +333,18 @@ TEST_P(FrontEnds, AreChosenBeforeAnyApplicationExists)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, FrontEnds,
-    ::testing::Values(FrontEnd{"nothing", {}, false},
-                      FrontEnd{"window_port", Args({"--port", "COM1"}), false},
-                      FrontEnd{"window_trace", Args({"--trace", "t.log"}), false},
-                      FrontEnd{"qt_option", Args({"-platform", "offscreen"}), false},
-                      FrontEnd{"read", Args({"read", "--port", "P"}), true},
-                      FrontEnd{"help", Args({"--help"}), true},
-                      FrontEnd{"version", Args({"--version"}), true},
-                      FrontEnd{"unknown_command", Args({"reed"}), true},
-                      FrontEnd{"unknown_long_option", Args({"--bogus"}), true}),
+    ::testing::Values(
+        FrontEnd{"nothing", {}, false}, FrontEnd{"window_port", Args({"--port", "COM1"}), false},
+        FrontEnd{"window_trace", Args({"--trace", "t.log"}), false},
+        FrontEnd{"qt_option", Args({"-platform", "offscreen"}), false},
+        FrontEnd{"read", Args({"read", "--port", "P"}), true},
+        FrontEnd{"help", Args({"--help"}), true}, FrontEnd{"version", Args({"--version"}), true},
+        FrontEnd{"unknown_command", Args({"reed"}), true},
+        FrontEnd{"unknown_long_option", Args({"--bogus"}), true},
+        // Meant for a subcommand: a usage error, not the window.
+        FrontEnd{"output_alone", Args({"-o", "x"}), true},
+        FrontEnd{"short_help", Args({"-h"}), true},
+        FrontEnd{"output_after_qt_option", Args({"-style", "fusion", "-o", "x"}), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct Stored

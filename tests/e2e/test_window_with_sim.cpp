@@ -7,7 +7,10 @@
 #include "serial/SerialLine.h"
 #include "tools/SimDevice.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,34 @@ using igate::e2e::kQuickMs;
 using igate::e2e::TestSim;
 using igate::e2e::WaitIdly;
 using igate::e2e::WindowTest;
+
+// Counts mouse events anywhere in the application.
+class MouseCounter : public QObject
+{
+public:
+    explicit MouseCounter(int &count)
+        : count_(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            ++count_;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int &count_;
+};
 
 constexpr char kSerialPortError[] = "Serial Port Error!";
 constexpr char kNoReply[] = "Serial data error. Please try again...";
@@ -103,6 +134,55 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
 }
 
 // The slow one: the read gives up only after its 25th unanswered request.
+// Only key events: Tab to the Serial: box, Ctrl+R, Ctrl+U, Enter on a button.
+TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
+{
+    const std::string port = startSim({"--state", stateFile(kStoredSettings), "--log"});
+    ASSERT_FALSE(port.empty());
+    int mouseEvents = 0;
+    MouseCounter counter(mouseEvents);
+    qApp->installEventFilter(&counter);
+
+    // Tab from the first box to Serial:, replace its text, read with Ctrl+R.
+    form->edtWifiSSID->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtcom);
+    QTest::keyClick(form->edtcom, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->edtcom, QString::fromStdString(port));
+    QTest::keyClick(form->edtcom, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, igate::e2e::kReadMs));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fields(), kStoredSettings);
+    // The finished read is announced: the focus is on the first box. (The
+    // offscreen platform leaves the closed port popup active; a window
+    // manager gives the window its activation back.)
+    form->activateWindow();
+    WaitIdly([&] { return form->isActiveWindow(); }, kQuickMs);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtWifiSSID)
+        << QApplication::focusWidget()->objectName().toStdString()
+        << (QApplication::activePopupWidget() ? " popup open" : "");
+
+    // Change the network name and write with Ctrl+U.
+    QTest::keyClick(form->edtWifiSSID, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->edtWifiSSID, QStringLiteral("Keyboard"));
+    QTest::keyClick(form->edtWifiSSID, Qt::Key_U, Qt::ControlModifier);
+    // The write reads the settings back before it says they were uploaded.
+    ASSERT_TRUE(WaitIdly([&] { return !form->exchanges().isBusy(); }, igate::e2e::kReadMs));
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_TRUE(WaitIdly([&] { return sim().countEvent("rx WRITECONFIGS ok") == 1; }, kQuickMs));
+
+    // Enter on the focused "Read Config" reads it back.
+    form->btRead->setFocus();
+    QTest::keyClick(form->btRead, Qt::Key_Return);
+    ASSERT_TRUE(WaitIdly([&] { return !form->isReading(); }, igate::e2e::kReadMs));
+    ConfigTexts expected = kStoredSettings;
+    expected[igate::WifiSsid] = "Keyboard";
+    EXPECT_EQ(fields(), expected);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(mouseEvents, 0);
+}
+
 TEST_F(WindowWithSim, SilentDeviceGets25RequestsThenTheNoReplyMessage)
 {
     const std::string port = startSim({"--silent", "--log"});

@@ -21,8 +21,6 @@ class AppIconTest : public QObject
 private slots:
     void pngIsTheWindowIcon_data();
     void pngIsTheWindowIcon();
-    void drawnOnDemandLikePixmaps_data();
-    void drawnOnDemandLikePixmaps();
     void offersTheUsualSizes();
     void svgDrawsTheSameIcon_data();
     void svgDrawsTheSameIcon();
@@ -75,81 +73,6 @@ void AppIconTest::pngIsTheWindowIcon()
     QCOMPARE(window.size(), QSize(size, size));
     QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32),
              window.convertToFormat(QImage::Format_ARGB32));
-}
-
-// The window's icon draws a size when it is asked for; what it hands out must
-// be what an icon holding one pixmap of each usual size hands out: the best
-// size picked, shrunk to fit, and the style's disabled or selected look.
-void AppIconTest::drawnOnDemandLikePixmaps_data()
-{
-    QTest::addColumn<QSize>("asked");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("state");
-
-    const struct
-    {
-        const char *name;
-        QSize size;
-    } requests[] = {
-        {"usual size 16", {16, 16}},
-        {"usual size 48", {48, 48}},
-        {"usual size 256", {256, 256}},
-        {"between sizes 20", {20, 20}},
-        {"between sizes 100", {100, 100}},
-        {"smaller than any 8", {8, 8}},
-        {"larger than any 300", {300, 300}},
-        {"wide 64x16", {64, 16}},
-        {"tall 10x40", {10, 40}},
-        {"empty", {0, 0}},
-        {"no height", {32, 0}},
-    };
-    for (const auto &request : requests)
-        QTest::addRow("%s", request.name) << request.size << int(QIcon::Normal) << int(QIcon::Off);
-    QTest::newRow("disabled") << QSize(32, 32) << int(QIcon::Disabled) << int(QIcon::Off);
-    QTest::newRow("disabled between sizes")
-        << QSize(40, 40) << int(QIcon::Disabled) << int(QIcon::Off);
-    QTest::newRow("selected") << QSize(24, 24) << int(QIcon::Selected) << int(QIcon::Off);
-    QTest::newRow("active") << QSize(64, 64) << int(QIcon::Active) << int(QIcon::Off);
-    QTest::newRow("state on") << QSize(48, 48) << int(QIcon::Normal) << int(QIcon::On);
-}
-
-void AppIconTest::drawnOnDemandLikePixmaps()
-{
-    QFETCH(QSize, asked);
-    QFETCH(int, mode);
-    QFETCH(int, state);
-
-    QIcon reference;
-    for (const int size : kAppIconSizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        PaintAppIcon(painter, size);
-        painter.end();
-        reference.addPixmap(pixmap);
-    }
-    const auto iconMode = QIcon::Mode(mode);
-    const auto iconState = QIcon::State(state);
-    const QIcon icon = AppIcon();
-
-    QCOMPARE(icon.actualSize(asked, iconMode, iconState),
-             reference.actualSize(asked, iconMode, iconState));
-    const QImage drawn = icon.pixmap(asked, iconMode, iconState).toImage();
-    const QImage expected = reference.pixmap(asked, iconMode, iconState).toImage();
-    QCOMPARE(drawn.size(), expected.size());
-    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32),
-             expected.convertToFormat(QImage::Format_ARGB32));
-
-    // Painted into a rectangle, as a button or a menu would.
-    const QSize canvas = asked.isEmpty() ? QSize(4, 4) : asked;
-    QImage paintedIcon(canvas, QImage::Format_ARGB32);
-    QImage paintedReference(canvas, QImage::Format_ARGB32);
-    for (auto [image, source] : {std::pair{&paintedIcon, &icon}, {&paintedReference, &reference}}) {
-        image->fill(Qt::transparent);
-        QPainter painter(image);
-        source->paint(&painter, QRect(QPoint(), asked), Qt::AlignCenter, iconMode, iconState);
-    }
-    QCOMPARE(paintedIcon, paintedReference);
 }
 
 // The window system sets the window icon from these sizes, one pixmap each.

@@ -2,6 +2,7 @@
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/Main.h"
+#include "ui/ThemeColors.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -54,8 +55,9 @@ void FieldHintsTest::cleanup()
 
 bool FieldHintsTest::isMarked(QLineEdit *edit) const
 {
-    return edit->palette().color(QPalette::Active, QPalette::Base) == FieldHints::warningBase()
-           && edit->palette().color(QPalette::Active, QPalette::Text) == FieldHints::warningText();
+    const HintColors colors = HintColorsFor(form->palette());
+    return edit->palette().color(QPalette::Active, QPalette::Base) == colors.base
+           && edit->palette().color(QPalette::Active, QPalette::Text) == colors.text;
 }
 
 void FieldHintsTest::withPasscodeMenu(const std::function<void(QMenu *)> &examine)

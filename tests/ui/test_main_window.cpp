@@ -5,6 +5,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
 #include "ui/TextLimit.h"
+#include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
 
 #include <QApplication>
@@ -233,6 +234,13 @@ void MainWindowTest::windowIsFixedCentredAndTitled()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 
+    // Nothing can maximize it: a request is undone and the size stays.
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        form->setWindowState(state);
+        QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+        QCOMPARE(form->size(), QSize(303, 340));
+    }
+
     const QPoint screenCentre = form->screen()->availableGeometry().center();
     QVERIFY((form->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
 
@@ -273,8 +281,12 @@ void MainWindowTest::fonts()
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QVERIFY(label->font().bold());
     QCOMPARE(label->font().underline(), underline);
+    // The design's colour, made readable on the window's colour where it is not.
     if (color.isValid())
-        QCOMPARE(label->palette().color(QPalette::WindowText), color);
+        QCOMPARE(label->palette().color(QPalette::WindowText),
+                 ReadableOn(color, form->palette().color(QPalette::Window)));
+    if (color == QColor(Qt::blue))
+        QCOMPARE(label->palette().color(QPalette::WindowText), color); // readable as designed
 }
 
 void MainWindowTest::passwordBoxesAreMasked_data()
@@ -282,8 +294,8 @@ void MainWindowTest::passwordBoxesAreMasked_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("echoMode");
 
-    QTest::newRow("Wi-Fi password") << "edtWifiPASSWD" << int(QLineEdit::PasswordEchoOnEdit);
-    QTest::newRow("APRS-IS password") << "edtaprspasswd" << int(QLineEdit::PasswordEchoOnEdit);
+    QTest::newRow("Wi-Fi password") << "edtWifiPASSWD" << int(QLineEdit::Password);
+    QTest::newRow("APRS-IS password") << "edtaprspasswd" << int(QLineEdit::Password);
     QTest::newRow("Wi-Fi name") << "edtWifiSSID" << int(QLineEdit::Normal);
     QTest::newRow("login") << "edtaprsLogin" << int(QLineEdit::Normal);
     QTest::newRow("port name") << "edtcom" << int(QLineEdit::Normal);
@@ -302,7 +314,7 @@ void MainWindowTest::tabOrder()
     const QList<QWidget *> expected
         = {form->edtWifiPASSWD, form->edtAPRSServer, form->EdtAPRSSVPort, form->edtaprsLogin,
            form->edtaprspasswd, form->edtFilter,     form->edtmax,        form->btWriteConfig,
-           form->btRead,        form->edtcom,        form->edtWifiSSID};
+           form->btRead,        form->edtcom,        form->Label12,       form->edtWifiSSID};
     QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

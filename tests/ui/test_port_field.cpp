@@ -79,7 +79,6 @@ private slots:
     void clickOpensTheListOnlyOnAnEmptyBox();
     void listIsFreshEachTimeItOpens();
     void tooltipSaysHowToOpenTheList();
-    void popupIsMadeOnlyWhenFirstWanted();
 
     void startValue_data();
     void startValue();
@@ -229,25 +228,6 @@ void PortFieldTest::listIsFreshEachTimeItOpens()
     QTest::keyClick(form->edtcom, Qt::Key_Down);
     QCOMPARE(popupRows(),
              QStringList{"/dev/ttyUSB0 — USB Serial (WCH CH340/CH341, 1A86:7523) — likely iGate"});
-}
-
-// The shown window has no completer yet (its first paint does not wait for
-// one); the first Down key makes one, and only one however often it opens.
-void PortFieldTest::popupIsMadeOnlyWhenFirstWanted()
-{
-    *plugged.list = {kCp2102};
-    QVERIFY(form->findChildren<QCompleter *>().isEmpty());
-    QVERIFY(form->findChildren<QAbstractItemView *>().isEmpty());
-
-    form->edtcom->setFocus();
-    for (int opening = 0; opening < 2; ++opening) {
-        QTest::keyClick(form->edtcom, Qt::Key_Down);
-        QCOMPARE(
-            popupRows(),
-            QStringList{"/dev/ttyUSB1 — CP2102 (Silicon Labs CP210x, 10C4:EA60) — likely iGate"});
-        QTest::keyClick(form->portField()->completer()->popup(), Qt::Key_Escape);
-    }
-    QCOMPARE(form->findChildren<QCompleter *>().size(), 1);
 }
 
 void PortFieldTest::tooltipSaysHowToOpenTheList()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "util/Message.h"
+
+#include <QString>
+
+class QCoreApplication;
+class QLocale;
+
+namespace igate {
+
+// The message in the user's language: its template looked up in the loaded
+// catalogues under its context (the English template when there is no
+// translation), then %1..%9 filled with its values.
+QString Translate(const Message &message);
+
+// Loads Qt's own translations (dialog buttons, context menus, the file
+// dialog) and the program's catalogue for the locale and installs them in
+// the application. Returns false when the program's catalogue has no
+// translation for the locale (English is used then).
+bool InstallTranslations(QCoreApplication &app, const QLocale &locale);
+
+} // namespace igate
