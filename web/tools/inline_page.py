@@ -1,0 +1,26 @@
+#!/usr/bin/env python3
+"""Makes the page one HTML file: the stylesheet and scripts (the WebAssembly
+core already embedded in its script) are put inside index.html."""
+import pathlib
+import sys
+
+source, core_js, output = (pathlib.Path(a) for a in sys.argv[1:4])
+html = (source / "index.html").read_text(encoding="utf-8")
+
+
+def inline_script(html, name, text):
+    tag = f'<script src="{name}"></script>'
+    if tag not in html:
+        sys.exit(f"inline_page: {tag} not found in index.html")
+    # "</script" inside a script would end it early.
+    return html.replace(tag, "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>")
+
+
+css_tag = '<link rel="stylesheet" href="page.css">'
+if css_tag not in html:
+    sys.exit("inline_page: the stylesheet link was not found in index.html")
+html = html.replace(css_tag, "<style>\n" + (source / "page.css").read_text(encoding="utf-8") + "</style>")
+html = inline_script(html, "igate-core.js", core_js.read_text(encoding="utf-8"))
+for name in ("glue.js", "page.js"):
+    html = inline_script(html, name, (source / name).read_text(encoding="utf-8"))
+output.write_text(html, encoding="utf-8")
