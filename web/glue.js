@@ -39,6 +39,7 @@ function createIgateGlue(ui) {
   let isOpen = false;
   let lost = false;
   let reading = null; // the read loop's promise
+  let stopping = false; // close() has begun: the read loop ends
   let reader = null;
   let chunks = [];
   let waiting = 0;
@@ -60,7 +61,7 @@ function createIgateGlue(ui) {
   // device is gone.
   function startReading(p) {
     reading = (async () => {
-      while (isOpen && p.readable) {
+      while (isOpen && !stopping && p.readable) {
         reader = p.readable.getReader();
         try {
           for (;;) {
@@ -115,6 +116,7 @@ function createIgateGlue(ui) {
       }
       port = chosen;
       isOpen = true;
+      stopping = false;
       lost = false;
       chunks = [];
       waiting = 0;
@@ -126,6 +128,7 @@ function createIgateGlue(ui) {
     },
     async close() {
       if (!isOpen) return;
+      stopping = true;
       try {
         if (reader) await reader.cancel();
       } catch (error) { /* the device may be gone */ }
