@@ -1,6 +1,7 @@
 #include "checks/AprsChecks.h"
 
 #include "checks/CheckText.h"
+#include "protocol/FieldRules.h"
 
 namespace igate {
 
@@ -8,44 +9,136 @@ using namespace checks;
 
 namespace {
 
+constexpr char kHints[] = "Hints";
+
 constexpr int kUserFilterPort = 14580;
 constexpr long kMaxPort = 65535;
 constexpr long kMaxSsid = 15;
 constexpr std::size_t kMinCallLength = 3;
 constexpr std::size_t kMaxCallLength = 6;
 constexpr std::size_t kMaxLabelLength = 63;
-constexpr long kMaxPacketsThatFit = 99; // the record keeps two digits
 
-std::optional<std::string> CheckBaseCall(std::string_view call)
+template<typename... Args>
+Message HintText(const char *text, Args &&...args)
+{
+    return MakeMessage(kHints, text, std::forward<Args>(args)...);
+}
+
+// What is wrong with a callsign (base call and optional SSID); the login
+// box and the passcode command word it each their own way.
+enum class CallProblem { None, Empty, BadChar, Length, NoDigit, NoSsid, BadSsid, LeadingZero };
+
+struct CallJudgement
+{
+    CallProblem problem = CallProblem::None;
+    std::string detail; // the character, length, call or SSID concerned
+    std::string value;  // LeadingZero: the SSID without its zeros
+};
+
+CallJudgement JudgeBaseCall(std::string_view call)
 {
     for (const char c : call) {
         if (!IsAlnum(c))
-            return "The login may only hold letters and digits before the SSID, not "
-                   + DescribeChar(c) + ".";
+            return {CallProblem::BadChar, DescribeChar(c), {}};
     }
     if (call.size() < kMinCallLength || call.size() > kMaxCallLength)
-        return "The callsign of the login must have 3 to 6 letters and digits, not "
-               + std::to_string(call.size()) + ".";
+        return {CallProblem::Length, std::to_string(call.size()), {}};
     bool hasDigit = false;
     for (const char c : call)
         hasDigit = hasDigit || IsDigit(c);
     if (!hasDigit)
-        return "The callsign of the login has no digit: " + Upper(call) + " is not a callsign.";
-    return std::nullopt;
+        return {CallProblem::NoDigit, Upper(call), {}};
+    return {};
 }
 
-std::optional<std::string> CheckSsid(std::string_view ssid)
+CallJudgement JudgeSsid(std::string_view ssid)
 {
-    const std::string expected = " it must be a number from 0 to 15.";
     if (ssid.empty())
-        return "The login ends with '-' but has no SSID after it:" + expected;
+        return {CallProblem::NoSsid, {}, {}};
     const std::optional<long> value = DigitsValue(ssid, kMaxSsid);
     if (!value)
-        return "The SSID -" + Upper(ssid) + " of the login is wrong:" + expected;
+        return {CallProblem::BadSsid, Upper(ssid), {}};
     if (ssid.size() > 1 && ssid.front() == '0')
-        return "The SSID -" + std::string(ssid) + " of the login has a leading zero: write -"
-               + std::to_string(*value) + ".";
-    return std::nullopt;
+        return {CallProblem::LeadingZero, std::string(ssid), std::to_string(*value)};
+    return {};
+}
+
+CallJudgement JudgeCallsign(std::string_view callsign)
+{
+    if (callsign.empty())
+        return {CallProblem::Empty, {}, {}};
+    const std::size_t dash = callsign.find('-');
+    const CallJudgement base = JudgeBaseCall(callsign.substr(0, dash));
+    if (base.problem != CallProblem::None || dash == std::string_view::npos)
+        return base;
+    return JudgeSsid(callsign.substr(dash + 1));
+}
+
+Hint WordForLogin(const CallJudgement &j)
+{
+    switch (j.problem) {
+    case CallProblem::None:
+        return std::nullopt;
+    case CallProblem::Empty:
+        return HintText(IGATE_TR("Hints", "The login is empty: enter your callsign with the "
+                                          "iGate's SSID, e.g. N0CALL-10."));
+    case CallProblem::BadChar:
+        return HintText(IGATE_TR("Hints", "The login may only hold letters and digits before the "
+                                          "SSID, not %1."),
+                        j.detail);
+    case CallProblem::Length:
+        return HintText(IGATE_TR("Hints", "The callsign of the login must have 3 to 6 letters and "
+                                          "digits, not %1."),
+                        j.detail);
+    case CallProblem::NoDigit:
+        return HintText(
+            IGATE_TR("Hints", "The callsign of the login has no digit: %1 is not a callsign."),
+            j.detail);
+    case CallProblem::NoSsid:
+        return HintText(IGATE_TR("Hints", "The login ends with '-' but has no SSID after it: it "
+                                          "must be a number from 0 to 15."));
+    case CallProblem::BadSsid:
+        return HintText(IGATE_TR("Hints", "The SSID -%1 of the login is wrong: it must be a "
+                                          "number from 0 to 15."),
+                        j.detail);
+    case CallProblem::LeadingZero:
+        break;
+    }
+    return HintText(IGATE_TR("Hints", "The SSID -%1 of the login has a leading zero: write -%2."),
+                    j.detail, j.value);
+}
+
+Hint WordForCallsign(const CallJudgement &j)
+{
+    switch (j.problem) {
+    case CallProblem::None:
+        return std::nullopt;
+    case CallProblem::Empty:
+        return HintText(IGATE_TR("Hints", "The callsign is empty."));
+    case CallProblem::BadChar:
+        return HintText(IGATE_TR("Hints", "A callsign may only hold letters and digits before "
+                                          "the SSID, not %1."),
+                        j.detail);
+    case CallProblem::Length:
+        return HintText(IGATE_TR("Hints", "A callsign must have 3 to 6 letters and digits "
+                                          "before the SSID, not %1."),
+                        j.detail);
+    case CallProblem::NoDigit:
+        return HintText(IGATE_TR("Hints", "The callsign %1 has no digit, so it is not a callsign."),
+                        j.detail);
+    case CallProblem::NoSsid:
+        return HintText(IGATE_TR("Hints", "The callsign ends with '-' but has no SSID after it: "
+                                          "it must be a number from 0 to 15."));
+    case CallProblem::BadSsid:
+        return HintText(IGATE_TR("Hints", "The SSID -%1 of the callsign is wrong: it must be a "
+                                          "number from 0 to 15."),
+                        j.detail);
+    case CallProblem::LeadingZero:
+        break;
+    }
+    return HintText(
+        IGATE_TR("Hints", "The SSID -%1 of the callsign has a leading zero: write -%2."), j.detail,
+        j.value);
 }
 
 enum class PasscodeState { Fine, NotANumber, ReceiveOnly, Wrong };
@@ -56,7 +149,7 @@ PasscodeState JudgePasscode(std::string_view login, std::string_view passcode)
         return PasscodeState::ReceiveOnly;
     if (!AllDigits(passcode))
         return PasscodeState::NotANumber;
-    if (CheckBaseCall(login.substr(0, login.find('-'))))
+    if (JudgeBaseCall(login.substr(0, login.find('-'))).problem != CallProblem::None)
         return PasscodeState::Fine; // not a callsign: the login draws its own hint
     const std::size_t firstSignificant = passcode.find_first_not_of('0');
     const std::string_view significant = firstSignificant == std::string_view::npos
@@ -66,28 +159,38 @@ PasscodeState JudgePasscode(std::string_view login, std::string_view passcode)
                                                                 : PasscodeState::Wrong;
 }
 
-constexpr char kReceiveOnly[] = " is receive-only: the server will not take the packets this "
-                                "iGate gates.";
+Hint PasscodeNotANumber(std::string_view passcode)
+{
+    if (passcode.empty())
+        return HintText(IGATE_TR("Hints", "The passcode is empty: the server will treat the "
+                                          "iGate as unverified and drop what it gates."));
+    return HintText(IGATE_TR("Hints", "The passcode must be a number, digits only."));
+}
 
-std::optional<std::string> CheckLabel(std::string_view label)
+Hint CheckLabel(std::string_view label)
 {
     if (label.empty())
-        return std::string("The server name has an empty part between dots.");
+        return HintText(IGATE_TR("Hints", "The server name has an empty part between dots."));
     if (label.size() > kMaxLabelLength)
-        return std::string("A part of the server name is longer than 63 characters.");
+        return HintText(
+            IGATE_TR("Hints", "A part of the server name is longer than 63 characters."));
     if (label.front() == '-' || label.back() == '-')
-        return "The part \"" + std::string(label)
-               + "\" of the server name may not start or end with '-'.";
+        return HintText(
+            IGATE_TR("Hints", "The part \"%1\" of the server name may not start or end with '-'."),
+            std::string(label));
     return std::nullopt;
 }
 
-std::optional<std::string> CheckAddress(const std::vector<std::string> &parts)
+Hint CheckAddress(const std::vector<std::string> &parts)
 {
     if (parts.size() != 4)
-        return std::string("The server looks like an IPv4 address but does not have 4 numbers.");
+        return HintText(IGATE_TR(
+            "Hints", "The server looks like an IPv4 address but does not have 4 numbers."));
     for (const std::string &part : parts) {
         if (!DigitsValue(part, 255))
-            return "The server address has " + part + ", but each number must be 0 to 255.";
+            return HintText(
+                IGATE_TR("Hints", "The server address has %1, but each number must be 0 to 255."),
+                part);
     }
     return std::nullopt;
 }
@@ -110,68 +213,68 @@ std::string BaseCallsign(std::string_view login)
     return Upper(login.substr(0, login.find('-')));
 }
 
-std::optional<std::string> CheckLogin(std::string_view login)
+Hint CheckLogin(std::string_view login)
 {
-    if (login.empty())
-        return std::string("The login is empty: enter your callsign with the iGate's SSID, "
-                           "e.g. N0CALL-10.");
-    const std::size_t dash = login.find('-');
-    if (const auto hint = CheckBaseCall(login.substr(0, dash)))
-        return hint;
-    if (dash != std::string_view::npos)
-        return CheckSsid(login.substr(dash + 1));
-    return std::nullopt;
+    return WordForLogin(JudgeCallsign(login));
 }
 
-std::optional<std::string> CheckPasscode(std::string_view login, std::string_view passcode)
+Hint CheckCallsign(std::string_view callsign)
+{
+    return WordForCallsign(JudgeCallsign(callsign));
+}
+
+Hint CheckPasscode(std::string_view login, std::string_view passcode)
 {
     switch (JudgePasscode(login, passcode)) {
     case PasscodeState::Fine:
         return std::nullopt;
     case PasscodeState::ReceiveOnly:
-        return "A passcode of -1" + std::string(kReceiveOnly);
+        return HintText(IGATE_TR("Hints", "A passcode of -1 is receive-only: the server will not "
+                                          "take the packets this iGate gates."));
     case PasscodeState::NotANumber:
-        return passcode.empty() ? std::string("The passcode is empty: the server will treat the "
-                                              "iGate as unverified and drop what it gates.")
-                                : std::string("The passcode must be a number, digits only.");
+        return PasscodeNotANumber(passcode);
     case PasscodeState::Wrong:
         break;
     }
-    return "The passcode does not belong to " + BaseCallsign(login) + ": its passcode is "
-           + std::to_string(AprsPasscodeOf(login)) + ".";
+    return HintText(IGATE_TR("Hints", "The passcode does not belong to %1: its passcode is %2."),
+                    BaseCallsign(login), std::to_string(AprsPasscodeOf(login)));
 }
 
-std::optional<std::string> CheckPasscodeMasked(std::string_view login, std::string_view passcode)
+Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode)
 {
     switch (JudgePasscode(login, passcode)) {
     case PasscodeState::Fine:
         return std::nullopt;
     case PasscodeState::ReceiveOnly:
-        return "This passcode" + std::string(kReceiveOnly);
+        return HintText(IGATE_TR("Hints", "This passcode is receive-only: the server will not "
+                                          "take the packets this iGate gates."));
     case PasscodeState::NotANumber:
-        return passcode.empty() ? CheckPasscode(login, passcode)
-                                : std::string("The passcode must be a number, digits only.");
+        return PasscodeNotANumber(passcode);
     case PasscodeState::Wrong:
         break;
     }
-    return "The passcode does not belong to " + BaseCallsign(login)
-           + ": right-click the box to use its passcode.";
+    return HintText(IGATE_TR("Hints", "The passcode does not belong to %1: right-click the box "
+                                      "to use its passcode."),
+                    BaseCallsign(login));
 }
 
-std::optional<std::string> CheckServer(std::string_view host)
+Hint CheckServer(std::string_view host)
 {
     if (host.empty())
-        return std::string("The server is empty: enter an APRS-IS server such as "
-                           "rotate.aprs2.net.");
+        return HintText(IGATE_TR("Hints", "The server is empty: enter an APRS-IS server such as "
+                                          "rotate.aprs2.net."));
     if (const std::size_t scheme = host.find("://"); scheme != std::string_view::npos)
-        return "Leave out \"" + std::string(host.substr(0, scheme + 3))
-               + "\": the server is a host name alone, such as rotate.aprs2.net.";
+        return HintText(IGATE_TR("Hints", "Leave out \"%1\": the server is a host name alone, "
+                                          "such as rotate.aprs2.net."),
+                        std::string(host.substr(0, scheme + 3)));
     if (host.find(':') != std::string_view::npos)
-        return std::string("The server may not hold ':': put the port in its own box.");
+        return HintText(
+            IGATE_TR("Hints", "The server may not hold ':': put the port in its own box."));
     for (const char c : host) {
         if (!IsAlnum(c) && c != '.' && c != '-')
-            return "The server name may only hold letters, digits, dots and hyphens, not "
-                   + DescribeChar(c) + ".";
+            return HintText(IGATE_TR("Hints", "The server name may only hold letters, digits, "
+                                              "dots and hyphens, not %1."),
+                            DescribeChar(c));
     }
     const std::vector<std::string> parts = SplitText(host, ".");
     bool numeric = host.back() != '.';
@@ -180,55 +283,84 @@ std::optional<std::string> CheckServer(std::string_view host)
     if (numeric)
         return CheckAddress(parts);
     if (host.back() == '.')
-        return std::string("The server name may not end with a dot.");
+        return HintText(IGATE_TR("Hints", "The server name may not end with a dot."));
     for (const std::string &part : parts) {
-        if (const auto hint = CheckLabel(part))
+        if (auto hint = CheckLabel(part))
             return hint;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> CheckServerPort(std::string_view port)
+Hint CheckServerPort(std::string_view port)
 {
     const std::optional<long> value = DigitsValue(port, kMaxPort);
     if (!value || *value == 0)
-        return std::string("The server port must be a number from 1 to 65535; an iGate "
-                           "normally uses 14580.");
+        return HintText(IGATE_TR("Hints", "The server port must be a number from 1 to 65535; an "
+                                          "iGate normally uses 14580."));
     if (*value != kUserFilterPort)
-        return "An iGate normally uses port 14580, where the server applies the filter; port "
-               + std::to_string(*value) + " may not.";
+        return HintText(IGATE_TR("Hints", "An iGate normally uses port 14580, where the server "
+                                          "applies the filter; port %1 may not."),
+                        std::to_string(*value));
     return std::nullopt;
 }
 
-std::optional<std::string> CheckMaxPackets(std::string_view maxPackets)
+Hint CheckMaxPackets(std::string_view maxPackets)
 {
+    const IntRange record = RuleOf(MaxPacketsPerMinute).recordRange;
+    const IntRange window = RuleOf(MaxPacketsPerMinute).windowRange;
     const bool negative = !maxPackets.empty() && maxPackets.front() == '-';
     if (negative && AllDigits(maxPackets.substr(1)))
-        return std::string("A negative number of packets per minute means nothing to the iGate.");
+        return HintText(IGATE_TR(
+            "Hints", "A negative number of packets per minute means nothing to the iGate."));
     if (!AllDigits(maxPackets))
-        return std::string("Max packets must be a whole number of packets per minute.");
-    const std::optional<long> value = DigitsValue(maxPackets, kMaxPacketsThatFit);
+        return HintText(
+            IGATE_TR("Hints", "Max packets must be a whole number of packets per minute."));
+    const std::optional<long> value = DigitsValue(maxPackets, record.max);
     if (!value)
-        return std::string("The device keeps two digits of max packets: at most 99.");
+        return HintText(
+            IGATE_TR("Hints", "The device keeps two digits of max packets: at most %1."),
+            std::to_string(record.max));
     if (*value == 0)
-        return std::string("With 0 packets per minute the iGate never transmits Internet "
-                           "traffic on RF.");
+        return HintText(IGATE_TR("Hints", "With 0 packets per minute the iGate never transmits "
+                                          "Internet traffic on RF."));
+    if (!window.contains(*value))
+        return HintText(IGATE_TR("Hints", "Max packets is usually %1 to %2 (the window's "
+                                          "arrows); %3 is kept as it is."),
+                        std::to_string(window.min), std::to_string(window.max),
+                        std::to_string(*value));
+    return std::nullopt;
+}
+
+Hint CheckControlCharacters(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127)
+            return HintText(IGATE_TR("Hints", "This setting holds %1: the device keeps it, but "
+                                              "the iGate hardly expects it."),
+                            DescribeChar(c));
+    }
     return std::nullopt;
 }
 
 std::vector<SettingHint> CheckSettings(const ConfigTexts &texts)
 {
+    std::array<Hint, kFieldCount> byField;
+    byField[AprsServer] = CheckServer(texts[AprsServer]);
+    byField[AprsLogin] = CheckLogin(texts[AprsLogin]);
+    byField[AprsPasscode] = CheckPasscode(texts[AprsLogin], texts[AprsPasscode]);
+    byField[AprsFilter] = CheckFilter(texts[AprsFilter]);
+    byField[AprsServerPort] = CheckServerPort(texts[AprsServerPort]);
+    byField[MaxPacketsPerMinute] = CheckMaxPackets(texts[MaxPacketsPerMinute]);
     std::vector<SettingHint> hints;
-    const auto add = [&hints](ConfigField field, std::optional<std::string> hint) {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        // The device keeps what it is sent; a control character is rarely meant.
+        Hint hint = CheckControlCharacters(texts[field]);
+        if (!hint)
+            hint = std::move(byField[field]);
         if (hint)
-            hints.push_back({field, std::move(*hint)});
-    };
-    add(AprsServer, CheckServer(texts[AprsServer]));
-    add(AprsLogin, CheckLogin(texts[AprsLogin]));
-    add(AprsPasscode, CheckPasscode(texts[AprsLogin], texts[AprsPasscode]));
-    add(AprsFilter, CheckFilter(texts[AprsFilter]));
-    add(AprsServerPort, CheckServerPort(texts[AprsServerPort]));
-    add(MaxPacketsPerMinute, CheckMaxPackets(texts[MaxPacketsPerMinute]));
+            hints.push_back({static_cast<ConfigField>(field), std::move(*hint)});
+    }
     return hints;
 }
 

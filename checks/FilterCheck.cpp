@@ -6,8 +6,6 @@
 
 #include "checks/CheckText.h"
 
-#include <charconv>
-#include <system_error>
 #include <vector>
 
 namespace igate {
@@ -46,29 +44,51 @@ std::optional<double> ParseNumber(std::string_view text)
         || (!fraction.empty() && !AllDigits(fraction))
         || (dot != std::string_view::npos && fraction.empty()))
         return std::nullopt;
+    // The digits are checked: add them up without the locale or from_chars
+    // (which libc++ lacks for double).
     double value = 0;
-    const char *first = digits.data();
-    const char *last = digits.data() + digits.size();
-    const std::from_chars_result result
-        = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != last)
-        return std::nullopt;
+    for (const char c : whole)
+        value = value * 10 + (c - '0');
+    double scale = 1;
+    for (const char c : fraction) {
+        scale /= 10;
+        value += (c - '0') * scale;
+    }
     return text.front() == '-' ? -value : value;
 }
 
-// What is wrong with one term's parameters, or nothing.
-using Problem = std::optional<std::string>;
+// What is wrong with one term's parameters, or nothing: a whole hint whose
+// %1 and %2 are left for the term and its expected shape (see TermHint).
+using Problem = std::optional<Message>;
 
-Problem CheckCoordinate(std::string_view text, const char *name, double limit)
+template<typename... Args>
+Message TermProblem(const char *text, Args &&...args)
 {
+    return MakeMessage("Hints", text, std::string(), std::string(), std::forward<Args>(args)...);
+}
+
+Problem CheckCoordinate(std::string_view text, bool latitude)
+{
+    const double limit = latitude ? 90 : 180;
     const std::optional<double> value = ParseNumber(text);
     if (!value)
-        return std::string("the ") + name + " \"" + std::string(text) + "\" is not a number";
-    if (*value < -limit || *value > limit) {
-        const std::string range = std::to_string(static_cast<int>(limit));
-        return std::string("the ") + name + " " + std::string(text) + " is not between -" + range
-               + " and " + range;
-    }
+        return latitude ? TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not "
+                                                        "understood: the latitude \"%3\" is not "
+                                                        "a number; expected %2."),
+                                      std::string(text))
+                        : TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not "
+                                                        "understood: the longitude \"%3\" is not "
+                                                        "a number; expected %2."),
+                                      std::string(text));
+    if (*value < -limit || *value > limit)
+        return latitude ? TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not "
+                                                        "understood: the latitude %3 is not "
+                                                        "between -90 and 90; expected %2."),
+                                      std::string(text))
+                        : TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not "
+                                                        "understood: the longitude %3 is not "
+                                                        "between -180 and 180; expected %2."),
+                                      std::string(text));
     return std::nullopt;
 }
 
@@ -76,15 +96,19 @@ Problem CheckDistance(std::string_view text)
 {
     const std::optional<double> value = ParseNumber(text);
     if (!value || *value <= 0)
-        return "the distance \"" + std::string(text) + "\" is not a number of km above 0";
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: the "
+                                             "distance \"%3\" is not a number of km above 0; "
+                                             "expected %2."),
+                           std::string(text));
     return std::nullopt;
 }
 
 Problem CheckCount(const Params &params, std::size_t count)
 {
     if (params.size() != count)
-        return "it has " + std::to_string(params.size()) + " parameters, not "
-               + std::to_string(count);
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: it has "
+                                             "%3 parameters, not %4; expected %2."),
+                           std::to_string(params.size()), std::to_string(count));
     return std::nullopt;
 }
 
@@ -93,10 +117,14 @@ Problem CheckPatterns(const Params &params, bool wildcards)
 {
     for (const std::string_view param : params) {
         if (param.empty())
-            return std::string("a parameter between slashes is empty");
+            return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: a "
+                                                 "parameter between slashes is empty; expected "
+                                                 "%2."));
         for (const char c : param) {
             if (!IsAlnum(c) && c != '-' && !(wildcards && c == '*'))
-                return "\"" + std::string(param) + "\" holds " + DescribeChar(c);
+                return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
+                                                     "\"%3\" holds %4; expected %2."),
+                                   std::string(param), DescribeChar(c));
         }
     }
     return std::nullopt;
@@ -106,9 +134,9 @@ Problem CheckRange(const Params &params)
 {
     Problem problem = CheckCount(params, 3);
     if (!problem)
-        problem = CheckCoordinate(params[0], "latitude", 90);
+        problem = CheckCoordinate(params[0], true);
     if (!problem)
-        problem = CheckCoordinate(params[1], "longitude", 180);
+        problem = CheckCoordinate(params[1], false);
     if (!problem)
         problem = CheckDistance(params[2]);
     return problem;
@@ -118,26 +146,33 @@ Problem CheckArea(const Params &params)
 {
     Problem problem = CheckCount(params, 4);
     for (std::size_t i = 0; !problem && i < params.size(); ++i)
-        problem = CheckCoordinate(params[i], i % 2 == 0 ? "latitude" : "longitude",
-                                  i % 2 == 0 ? 90 : 180);
+        problem = CheckCoordinate(params[i], i % 2 == 0);
     if (problem)
         return problem;
     if (*ParseNumber(params[0]) < *ParseNumber(params[2]))
-        return std::string("the north latitude is below the south one");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: the "
+                                             "north latitude is below the south one; expected "
+                                             "%2."));
     if (*ParseNumber(params[1]) > *ParseNumber(params[3]))
-        return std::string("the west longitude is east of the east one");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: the west "
+                                             "longitude is east of the east one; expected %2."));
     return std::nullopt;
 }
 
 Problem CheckTypes(const Params &params)
 {
     if (params.size() != 1 && params.size() != 3)
-        return std::string("it needs the packet types, then optionally a callsign and distance");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: it needs "
+                                             "the packet types, then optionally a callsign and "
+                                             "distance; expected %2."));
     if (params[0].empty())
-        return std::string("no packet type is given");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: no "
+                                             "packet type is given; expected %2."));
     for (const char c : params[0]) {
         if (std::string_view("poimqstunw").find(c) == std::string_view::npos)
-            return DescribeChar(c) + " is not a packet type";
+            return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: %3 "
+                                                 "is not a packet type; expected %2."),
+                               DescribeChar(c));
     }
     if (params.size() == 1)
         return std::nullopt;
@@ -159,17 +194,22 @@ Problem CheckFriend(const Params &params)
 Problem CheckSymbols(const Params &params)
 {
     if (params.size() > 3)
-        return "it has " + std::to_string(params.size()) + " parameters, at most 3";
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: it has "
+                                             "%3 parameters, at most %4; expected %2."),
+                           std::to_string(params.size()), "3");
     bool any = false;
     for (const std::string_view param : params) {
         any = any || !param.empty();
         for (const char c : param) {
             if (c <= ' ' || c > '~')
-                return DescribeChar(c) + " is not a symbol";
+                return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
+                                                     "%3 is not a symbol; expected %2."),
+                                   DescribeChar(c));
         }
     }
     if (!any)
-        return std::string("no symbol is given");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: no "
+                                             "symbol is given; expected %2."));
     return std::nullopt;
 }
 
@@ -177,10 +217,16 @@ Problem CheckObjects(const Params &params)
 {
     for (const std::string_view param : params) {
         if (param.empty() || param.size() > 9)
-            return "\"" + std::string(param) + "\" is not an object name of 1 to 9 characters";
+            return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
+                                                 "\"%3\" is not an object name of 1 to 9 "
+                                                 "characters; expected %2."),
+                               std::string(param));
         for (const char c : param) {
             if (c <= ' ' || c > '~')
-                return DescribeChar(c) + " cannot be in an object name";
+                return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
+                                                     "%3 cannot be in an object name; expected "
+                                                     "%2."),
+                                   DescribeChar(c));
         }
     }
     return std::nullopt;
@@ -189,15 +235,21 @@ Problem CheckObjects(const Params &params)
 Problem CheckQConstruct(const Params &params)
 {
     if (params.size() > 2)
-        return "it has " + std::to_string(params.size()) + " parameters, at most 2";
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: it has "
+                                             "%3 parameters, at most %4; expected %2."),
+                           std::to_string(params.size()), "2");
     for (const char c : params[0]) {
         if (std::string_view("CXUoOSrRZI").find(c) == std::string_view::npos)
-            return DescribeChar(c) + " is not a q construct";
+            return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: %3 "
+                                                 "is not a q construct; expected %2."),
+                               DescribeChar(c));
     }
     if (params.size() == 2 && params[1] != "I")
-        return std::string("the second parameter can only be I");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: the "
+                                             "second parameter can only be I; expected %2."));
     if (params[0].empty() && params.size() == 1)
-        return std::string("no q construct is given");
+        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: no q "
+                                             "construct is given; expected %2."));
     return std::nullopt;
 }
 
@@ -257,29 +309,39 @@ const TermType *FindType(char letter)
     return nullptr;
 }
 
-std::string TermHint(std::string_view term, const std::string &what)
+// Fills the term and its expected shape into a problem.
+Message TermHint(std::string_view term, Message problem, const char *shape)
 {
-    return "The filter term \"" + std::string(term) + "\" is not understood: " + what + ".";
+    problem.args.at(0) = std::string(term);
+    problem.args.at(1) = shape;
+    return problem;
 }
 
-std::optional<std::string> CheckTerm(std::string_view term)
+Hint CheckTerm(std::string_view term)
 {
     std::string_view body = term;
     if (body.front() == '-')
         body.remove_prefix(1);
     const TermType *type = body.empty() ? nullptr : FindType(body.front());
     if (!type)
-        return TermHint(term, "a term starts with a type letter from r p b o t s d a e g u m f q");
+        return TermHint(term,
+                        TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
+                                                      "a term starts with a type letter from r p "
+                                                      "b o t s d a e g u m f q.")),
+                        "");
     if (body.size() < 2 || body[1] != '/')
-        return TermHint(term, std::string("expected ") + type->shape);
-    if (const Problem problem = type->check(SplitParams(body.substr(2))))
-        return TermHint(term, *problem + "; expected " + type->shape);
+        return TermHint(term,
+                        TermProblem(IGATE_TR(
+                            "Hints", "The filter term \"%1\" is not understood: expected %2.")),
+                        type->shape);
+    if (Problem problem = type->check(SplitParams(body.substr(2))))
+        return TermHint(term, std::move(*problem), type->shape);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> CheckFilter(std::string_view filter)
+Hint CheckFilter(std::string_view filter)
 {
     std::vector<std::string_view> terms;
     std::size_t start = 0;
@@ -292,8 +354,8 @@ std::optional<std::string> CheckFilter(std::string_view filter)
         start = end + 1;
     }
     if (terms.empty())
-        return std::string("The filter is empty: the iGate will send nothing from the Internet "
-                           "to RF.");
+        return MakeMessage("Hints", IGATE_TR("Hints", "The filter is empty: the iGate will send "
+                                                      "nothing from the Internet to RF."));
     bool includes = false;
     for (const std::string_view term : terms) {
         if (auto hint = CheckTerm(term))
@@ -301,8 +363,10 @@ std::optional<std::string> CheckFilter(std::string_view filter)
         includes = includes || term.front() != '-';
     }
     if (!includes)
-        return "Every filter term excludes, starting with \"" + std::string(terms.front())
-               + "\": the filter passes nothing.";
+        return MakeMessage("Hints",
+                           IGATE_TR("Hints", "Every filter term excludes, starting with "
+                                             "\"%1\": the filter passes nothing."),
+                           std::string(terms.front()));
     return std::nullopt;
 }
 

@@ -4,7 +4,10 @@
 #include "cli/Commands.h"
 #include "serial/PortFinder.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
+#include <unistd.h>
 
 namespace igate::cli {
 
@@ -23,7 +26,7 @@ QStringList LinesOf(const std::vector<SettingHint> &hints, const SettingValues *
         if (present && !(*present)[hint.field])
             continue;
         lines << QStringLiteral("%1: %2").arg(QLatin1String(SettingKeyForField(hint.field)),
-                                              QString::fromStdString(hint.text));
+                                              QString::fromStdString(FormatMessage(hint.message)));
     }
     return lines;
 }
@@ -66,27 +69,29 @@ int RunPorts(const Options &)
     return kExitDone;
 }
 
+// Refuses what write refuses (a key missing included), then lists the hints.
 int RunCheck(const Options &options)
 {
-    const SettingsParse parse = LoadSettingsFile(options.operands.value(0), MissingKeys::Allow);
-    if (!parse.values)
-        return UsageError(parse.error);
+    const SettingsParse parse = LoadSettingsFile(options.operands.value(0), MissingKeys::Refuse);
+    if (!parse.values) {
+        std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(parse.error));
+        return kExitUsage;
+    }
     const QStringList lines = HintLines(*parse.values);
     PrintLines(stdout, lines);
+    if (lines.isEmpty() && isatty(fileno(stdout)))
+        std::printf("%s\n", qUtf8Printable(QCoreApplication::translate("CommandLine", "no hints")));
     return lines.isEmpty() ? kExitDone : kExitFailed;
 }
 
+// The passcode of a callsign that passes the login box's rule.
 int RunPasscode(const Options &options)
 {
     const QString callsign = options.operands.value(0);
     const std::string text = callsign.toStdString();
-    if (const auto hint = CheckLogin(text)) {
-        // An SSID that is out of range still leaves a callsign to hash.
-        const std::string base = BaseCallsign(text);
-        if (base.empty() || CheckLogin(base))
-            return UsageError(QStringLiteral("\"%1\" is not a callsign: %2")
-                                  .arg(callsign, QString::fromStdString(*hint)));
-    }
+    if (const auto hint = CheckCallsign(text))
+        return UsageError(QStringLiteral("\"%1\" is not a callsign: %2")
+                              .arg(callsign, QString::fromStdString(FormatMessage(*hint))));
     std::printf("%d\n", AprsPasscodeOf(text));
     return kExitDone;
 }

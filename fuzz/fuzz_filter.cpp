@@ -48,8 +48,11 @@ bool NamesABadTerm(const std::vector<std::string_view> &terms, const std::string
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    const std::optional<std::string> hint = CheckFilter(text);
-    FUZZ_CHECK(CheckFilter(text) == hint);
+    const Hint message = CheckFilter(text);
+    const std::optional<std::string> hint
+        = message ? std::optional<std::string>(FormatMessage(*message)) : std::nullopt;
+    const Hint again = CheckFilter(text);
+    FUZZ_CHECK(again.has_value() == hint.has_value() && (!again || FormatMessage(*again) == *hint));
 
     const std::vector<std::string_view> terms = Terms(text);
     if (terms.empty()) {
@@ -63,10 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The other checks take the same bytes without failing; a hint is never empty.
-    for (const std::optional<std::string> &other :
-         {CheckLogin(text), CheckPasscode(text, text), CheckPasscodeMasked(text, text),
-          CheckServer(text), CheckServerPort(text), CheckMaxPackets(text)})
-        FUZZ_CHECK(!other || !other->empty());
+    for (const Hint &other :
+         {CheckLogin(text), CheckCallsign(text), CheckPasscode(text, text),
+          CheckPasscodeMasked(text, text), CheckServer(text), CheckServerPort(text),
+          CheckMaxPackets(text), CheckControlCharacters(text)})
+        FUZZ_CHECK(!other || !FormatMessage(*other).empty());
+    // The login box and the passcode command judge a callsign alike.
+    FUZZ_CHECK(CheckLogin(text).has_value() == CheckCallsign(text).has_value());
     const int passcode = AprsPasscodeOf(text);
     FUZZ_CHECK(passcode >= 0 && passcode <= 0x7FFF);
     return 0;

@@ -1,22 +1,24 @@
 // Settings files: any bytes given to the parser either come back as values
-// within the window's limits or as a message naming the file; taken values
-// survive being written and read again.
+// the record can carry or as a message naming what was wrong; taken values
+// survive being written to a file and read again byte for byte, and a whole
+// backup encodes to a record that holds no message marker.
 
 #include "FuzzSupport.h"
 
-#include "settings/SettingsFile.h"
+#include "settings/SettingsJson.h"
+
+#include <string_view>
 
 using namespace igate;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray json(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    const QString source = QStringLiteral("fuzz.json");
+    const std::string_view json(reinterpret_cast<const char *>(data), size);
     for (const MissingKeys missing : {MissingKeys::Allow, MissingKeys::Refuse}) {
-        const SettingsParse parse = ParseSettings(json, source, missing);
-        FUZZ_CHECK(parse.values.has_value() == parse.error.isEmpty());
+        const SettingsJsonParse parse = ParseSettingsJson(json, missing);
+        FUZZ_CHECK(parse.values.has_value() == parse.error.empty());
         if (!parse.values) {
-            FUZZ_CHECK(parse.error.startsWith(source + QStringLiteral(": ")));
+            FUZZ_CHECK(!FormatMessage(parse.error).empty());
             continue;
         }
         ConfigTexts texts;
@@ -25,17 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(value || missing == MissingKeys::Allow);
             if (!value)
                 continue;
-            FUZZ_CHECK(value->size() <= kConfigLayout[i].width);
-            FUZZ_CHECK(
-                CheckSettingValue(static_cast<ConfigField>(i), QString::fromStdString(*value))
-                    .isEmpty());
+            FUZZ_CHECK(!FindUnencodableValue(static_cast<ConfigField>(i), *value));
             texts[i] = *value;
         }
         if (missing == MissingKeys::Refuse) {
-            // Nothing is lost between the file and the record.
-            FUZZ_CHECK(!FindOverflowingField(texts));
-            const SettingsParse again = ParseSettings(FormatSettings(texts), source, missing);
+            // Nothing is lost or changed between the file and the record.
+            FUZZ_CHECK(!FindUnencodableField(texts));
+            const SettingsJsonParse again = ParseSettingsJson(FormatSettingsJson(texts), missing);
             FUZZ_CHECK(again.values && *again.values == *parse.values);
+            const std::string frame = BuildWriteFrame(texts);
+            FUZZ_CHECK(frame.find("]^") == 15 + kConfigRecordSize);
+            FUZZ_CHECK(frame.find("^CONFIGS^[") == std::string::npos);
+            FUZZ_CHECK(frame.find("^PRINTCONFIGS^") == std::string::npos);
         }
     }
     return 0;

@@ -4,17 +4,6 @@
 
 namespace igate {
 
-const std::array<FieldLayout, kFieldCount> kConfigLayout{{
-    {0, 30, FieldFill::SpacesRight, false, "Wifi SSID"},
-    {30, 50, FieldFill::SpacesRight, false, "Wifi Password"},
-    {80, 30, FieldFill::SpacesRight, false, "APRS-IS Server"},
-    {110, 10, FieldFill::SpacesRight, true, "APRS-IS Login"},
-    {120, 10, FieldFill::SpacesRight, false, "APRS-IS Password"},
-    {130, 50, FieldFill::SpacesRight, false, "APRS-IS Filter Command"},
-    {180, 5, FieldFill::SpacesRight, false, "APRS-IS Server Port"},
-    {185, 2, FieldFill::ZerosLeft, false, "Max Packets TX on Minute"},
-}};
-
 namespace {
 
 constexpr std::string_view kWriteStart = "^WRITECONFIGS^[";

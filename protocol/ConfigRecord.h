@@ -7,6 +7,8 @@
 // UTF-8) and uses nothing but the standard library, so it can be tested and
 // fuzzed on its own.
 
+#include "util/Message.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -43,7 +45,8 @@ struct FieldLayout
     const char *displayName; // as the window labels it, for messages
 };
 
-// The one table of the record layout; encode and decode both use it.
+// The record layout; encode and decode both use it. It is taken from the
+// field rules (protocol/FieldRules.h).
 extern const std::array<FieldLayout, kFieldCount> kConfigLayout;
 
 // The eight setting texts in record order.
@@ -75,6 +78,41 @@ std::optional<FieldOverflow> FindOverflowingField(const ConfigTexts &texts);
 
 // "Wifi SSID is too long for the device: 60 bytes, at most 30."
 std::string DescribeOverflow(const FieldOverflow &overflow);
+
+enum class RefusalReason {
+    TooLong,      // more bytes than the field holds
+    Marker,       // would end or start a message where it stands in the record
+    LineEnd,      // CR or LF: the device takes the frame as ended
+    ZeroByte,     // the device's receive path stops at a zero byte
+    NotAnInteger, // max packets: not a whole number the record can hold
+};
+
+struct FieldRefusal
+{
+    ConfigField field = WifiSsid;
+    RefusalReason reason = RefusalReason::TooLong;
+    std::size_t bytes = 0; // TooLong: the text's length in bytes
+    std::string marker;    // Marker: the marker the record would hold
+};
+
+// Why value cannot be put in field as it is, or nothing when it can. Only the
+// value itself is looked at; a marker formed together with the next field is
+// found by FindUnencodableField.
+std::optional<FieldRefusal> FindUnencodableValue(ConfigField field, std::string_view value);
+
+// The first field (in record order) that cannot be encoded as it is: too long
+// in bytes, a line end or zero byte, max packets not a whole number from -9 to
+// 99, and then any message marker ("]^", "^CONFIGS^[", "^WRITECONFIGS^",
+// "^PRINTCONFIGS^") that the built record would hold, also one formed across
+// two fields (it is charged to the field where it starts).
+std::optional<FieldRefusal> FindUnencodableField(const ConfigTexts &texts);
+
+// The refusal naming the field: "Wifi SSID is too long for the device: 60
+// bytes, at most 30."
+Message DescribeRefusal(const FieldRefusal &refusal);
+// The rule alone, for a message that names the field its own way (a file key):
+// "at most 30 bytes, not 60".
+Message DescribeRefusalRule(const FieldRefusal &refusal);
 
 // "^WRITECONFIGS^[" + record + "]^WRITECONFIGS^" + LF, 218 bytes.
 std::string BuildWriteFrame(const ConfigTexts &texts);

@@ -21,7 +21,7 @@ igate_install_missing() {
 
 IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
-    libgtest-dev libgmock-dev xdg-utils scdoc gzip)
+    libgtest-dev libgmock-dev nlohmann-json3-dev xdg-utils scdoc gzip)
 
 # The Debian package (scripts/package.sh) and its checks (scripts/package-check.sh).
 IGATE_PACKAGE_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils appstream lintian
@@ -32,9 +32,10 @@ IGATE_BENCH_PACKAGES=(xvfb xauth)
 
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
 # runtimes, and Qt Core for the settings file parser.
-IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build qt6-base-dev)
+IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev)
 
 # The browser page (scripts/web.sh, scripts/web-test.sh): Emscripten, Node for
 # its optimizer and the tests, Chromium for the end-to-end tests. npm is only
 # installed when no npm is on the PATH (a Node from elsewhere brings its own).
-IGATE_WEB_PACKAGES=(emscripten nodejs chromium python3 cmake ninja-build googletest)
+IGATE_WEB_PACKAGES=(emscripten nodejs chromium python3 cmake ninja-build googletest
+    nlohmann-json3-dev)

@@ -2,77 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QSaveFile>
 
-#include <cmath>
-#include <cstdio>
+#include <cerrno>
 
 namespace igate {
 
-const std::array<SettingKey, kFieldCount> kSettingKeys{{
-    {"wifi_ssid", WifiSsid},
-    {"wifi_password", WifiPassword},
-    {"aprs_server", AprsServer},
-    {"aprs_port", AprsServerPort},
-    {"aprs_login", AprsLogin},
-    {"aprs_passcode", AprsPasscode},
-    {"aprs_filter", AprsFilter},
-    {"max_packets", MaxPacketsPerMinute},
-}};
-
 namespace {
 
-// A file larger than this is not a settings file; it is refused unread.
-constexpr qint64 kMaxFileBytes = 64 * 1024;
-
-constexpr int kMaxPacketsLimit = 20;
-
-// Characters each window box takes, by ConfigField; 0 for no limit of its own
-// (the packet count is set with the arrows, 0 to 20).
-constexpr std::array<int, kFieldCount> kCharLimits{30, 50, 30, 10, 10, 50, 5, 0};
-
-bool IsNumericField(ConfigField field)
+QString Text(const Message &message)
 {
-    return field == AprsServerPort || field == AprsPasscode || field == MaxPacketsPerMinute;
-}
-
-bool AllAsciiDigits(const QString &value)
-{
-    for (const QChar c : value) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-bool HasControlCharacter(const QString &value)
-{
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    }
-    return false;
-}
-
-// The value of one key as text, or a rule it breaks.
-std::optional<QString> ValueText(ConfigField field, const QJsonValue &value, QString *rule)
-{
-    if (value.isString())
-        return value.toString();
-    if (IsNumericField(field) && value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::floor(number) == number && std::fabs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-        *rule = QStringLiteral("must be a whole number");
-        return std::nullopt;
-    }
-    *rule = IsNumericField(field) ? QStringLiteral("must be a text in quotes or a whole number")
-                                  : QStringLiteral("must be a text in quotes");
-    return std::nullopt;
+    return QString::fromStdString(FormatMessage(message));
 }
 
 SettingsParse Refuse(const QString &source, const QString &what)
@@ -80,134 +20,66 @@ SettingsParse Refuse(const QString &source, const QString &what)
     return {std::nullopt, source + QStringLiteral(": ") + what};
 }
 
-// A JSON string literal, escaped as Qt's JSON writer escapes it.
-QByteArray JsonString(const std::string &text)
-{
-    const QByteArray array
-        = QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
 } // namespace
 
 std::optional<ConfigField> FieldForSettingKey(const QString &key)
 {
-    for (const SettingKey &entry : kSettingKeys) {
-        if (key == QLatin1String(entry.key))
-            return entry.field;
-    }
-    return std::nullopt;
-}
-
-const char *SettingKeyForField(ConfigField field)
-{
-    for (const SettingKey &entry : kSettingKeys) {
-        if (entry.field == field)
-            return entry.key;
-    }
-    return "";
+    return FieldForKey(key.toStdString());
 }
 
 QString SettingKeyList()
 {
-    QStringList keys;
-    for (const SettingKey &key : kSettingKeys)
-        keys << QLatin1String(key.key);
-    return keys.join(QStringLiteral(", "));
+    return QString::fromStdString(SettingKeyListText());
 }
 
 QString CheckSettingValue(ConfigField field, const QString &value)
 {
     if (field >= kFieldCount)
         return QStringLiteral("not a setting");
-    if (HasControlCharacter(value))
-        return QStringLiteral("no control characters (tabs, line breaks) allowed");
-    const int chars = static_cast<int>(value.toStdU32String().size());
-    if (kCharLimits[field] > 0 && chars > kCharLimits[field])
-        return QStringLiteral("at most %1 characters, not %2").arg(kCharLimits[field]).arg(chars);
-    const std::size_t bytes = value.toStdString().size();
-    const std::size_t width = kConfigLayout[field].width;
-    if (bytes > width)
-        return QStringLiteral("at most %1 bytes in UTF-8, not %2").arg(width).arg(bytes);
-    // APRS-IS takes the passcode -1 for receive-only logins, and a device may
-    // hold it, so a backup of such a device must load again.
-    if (field == AprsPasscode && value == QLatin1String("-1"))
-        return {};
-    if (!IsNumericField(field))
-        return {};
-    if (!AllAsciiDigits(value))
-        return QStringLiteral("digits 0-9 only");
-    if (field == MaxPacketsPerMinute && (value.isEmpty() || value.toInt() > kMaxPacketsLimit))
-        return QStringLiteral("a number from 0 to %1").arg(kMaxPacketsLimit);
-    return {};
+    const std::optional<Message> rule = RefuseSettingValue(field, value.toStdString());
+    return rule ? Text(*rule) : QString();
 }
 
 SettingsParse ParseSettings(const QByteArray &json, const QString &source, MissingKeys missing)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Refuse(source, QStringLiteral("not valid JSON: %1 at byte %2")
-                                  .arg(parseError.errorString())
-                                  .arg(parseError.offset));
-    if (!document.isObject())
-        return Refuse(source, QStringLiteral("must hold one JSON object of settings"));
+    const SettingsJsonParse parse = ParseSettingsJson(
+        std::string_view(json.constData(), static_cast<std::size_t>(json.size())), missing);
+    if (!parse.values)
+        return Refuse(source, Text(parse.error));
+    return {parse.values, {}};
+}
 
-    const QJsonObject object = document.object();
-    SettingValues values;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::optional<ConfigField> field = FieldForSettingKey(it.key());
-        if (!field)
-            return Refuse(source, QStringLiteral("\"%1\": unknown key (the keys are %2)")
-                                      .arg(it.key(), SettingKeyList()));
-        QString rule;
-        const std::optional<QString> text = ValueText(*field, it.value(), &rule);
-        if (text)
-            rule = CheckSettingValue(*field, *text);
-        if (!rule.isEmpty())
-            return Refuse(source, it.key() + QStringLiteral(": ") + rule);
-        values[*field] = text->toStdString();
+SettingsParse ReadSettingsStream(std::FILE *stream, const QString &source, MissingKeys missing)
+{
+    QByteArray json;
+    char buffer[4096];
+    // fread returns short only at the end or on an error, however the
+    // writer's pieces arrive.
+    while (json.size() <= static_cast<qsizetype>(kMaxSettingsJsonBytes)) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
+        json.append(buffer, static_cast<qsizetype>(got));
+        if (got < sizeof buffer)
+            break;
     }
-    if (missing == MissingKeys::Refuse) {
-        for (const SettingKey &key : kSettingKeys) {
-            if (!values[key.field])
-                return Refuse(source,
-                              QLatin1String(key.key)
-                                  + QStringLiteral(": missing (all eight keys are needed)"));
-        }
-    }
-    return {values, {}};
+    if (std::ferror(stream))
+        return Refuse(source, QStringLiteral("cannot be read: %1").arg(qt_error_string(errno)));
+    return ParseSettings(json, source, missing);
 }
 
 SettingsParse LoadSettingsFile(const QString &path, MissingKeys missing)
 {
-    const bool standardInput = path == QLatin1String("-");
-    const QString source = standardInput ? QStringLiteral("standard input") : path;
-    QFile file;
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
-                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return Refuse(source, QStringLiteral("cannot be read: ") + file.errorString());
-    const QByteArray json = file.read(kMaxFileBytes + 1);
-    if (json.size() > kMaxFileBytes)
-        return Refuse(
-            source, QStringLiteral("larger than %1 bytes, not a settings file").arg(kMaxFileBytes));
-    return ParseSettings(json, source, missing);
+    if (path == QLatin1String("-"))
+        return ReadSettingsStream(stdin, QStringLiteral("standard input"), missing);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(path, QStringLiteral("cannot be read: ") + file.errorString());
+    const QByteArray json = file.read(static_cast<qint64>(kMaxSettingsJsonBytes) + 1);
+    return ParseSettings(json, path, missing);
 }
 
 QByteArray FormatSettings(const ConfigTexts &texts)
 {
-    QByteArray json = "{\n";
-    for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
-        const SettingKey &key = kSettingKeys[i];
-        json += "    \"";
-        json += key.key;
-        json += "\": ";
-        json += JsonString(texts[key.field]);
-        json += i + 1 < kSettingKeys.size() ? ",\n" : "\n";
-    }
-    json += "}\n";
-    return json;
+    return QByteArray::fromStdString(FormatSettingsJson(texts));
 }
 
 bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *error)

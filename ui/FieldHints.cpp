@@ -17,6 +17,11 @@ QString LoginOf(const FieldHints::Edits &edits)
     return edits[igate::AprsLogin]->text();
 }
 
+QString Worded(const igate::Message &message)
+{
+    return QString::fromStdString(igate::FormatMessage(message));
+}
+
 } // namespace
 
 FieldHints::FieldHints(const Edits &edits, QObject *parent)
@@ -42,12 +47,12 @@ void FieldHints::refresh()
             texts[field] = edits_[field]->text().toStdString();
         std::array<QString, igate::kFieldCount> hints;
         for (const igate::SettingHint &hint : igate::CheckSettings(texts))
-            hints[hint.field] = QString::fromStdString(hint.text);
+            hints[hint.field] = Worded(hint.message);
         // The passcode box is masked: its hint shows no passcode.
         if (edits_[igate::AprsPasscode]->echoMode() != QLineEdit::Normal) {
             const auto masked
                 = igate::CheckPasscodeMasked(texts[igate::AprsLogin], texts[igate::AprsPasscode]);
-            hints[igate::AprsPasscode] = masked ? QString::fromStdString(*masked) : QString();
+            hints[igate::AprsPasscode] = masked ? Worded(*masked) : QString();
         }
         for (std::size_t field = 0; field < hints.size(); ++field)
             mark(field, hints[field]);

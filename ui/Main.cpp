@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "protocol/FieldRules.h"
 #include "serial/SerialLine.h"
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
@@ -32,8 +33,18 @@ constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://w
 constexpr QSize kDesignClientSize(687, 348);
 constexpr QSize kClientSize(303, 340);
 
-constexpr int kMaxPacketsMinimum = 0;
-constexpr int kMaxPacketsMaximum = 20;
+constexpr int kMaxPacketsMinimum = igate::kMaxPacketsWindowRange.min;
+constexpr int kMaxPacketsMaximum = igate::kMaxPacketsWindowRange.max;
+
+// What a setting's box lets the user type (see protocol/FieldRules.h).
+constexpr int typingLimit(igate::ConfigField field)
+{
+    return igate::RuleOf(field).typingLimit;
+}
+constexpr bool digitsOnly(igate::ConfigField field)
+{
+    return igate::RuleOf(field).digitsOnly;
+}
 
 QString decoded(const char *stored)
 {
@@ -169,19 +180,23 @@ void TForm1::createLabels()
 
 void TForm1::createEdits()
 {
-    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, QStringLiteral("MyWIFI"), 30, false);
-    edtWifiPASSWD
-        = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, QStringLiteral("978675645342"), 50, false);
+    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, QStringLiteral("MyWIFI"),
+                          typingLimit(igate::WifiSsid), digitsOnly(igate::WifiSsid));
+    edtWifiPASSWD = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, QStringLiteral("978675645342"),
+                            typingLimit(igate::WifiPassword), digitsOnly(igate::WifiPassword));
     edtAPRSServer = addEdit("edtAPRSServer", {8, 104, 136, 23}, QStringLiteral("brazil.aprs2.net"),
-                            30, false);
-    EdtAPRSSVPort = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, QStringLiteral("14580"), 5, true);
-    edtaprsLogin
-        = addEdit("edtaprsLogin", {8, 152, 136, 23}, QStringLiteral("PY0XYZ-10"), 10, false);
-    edtaprspasswd
-        = addEdit("edtaprspasswd", {160, 152, 136, 23}, QStringLiteral("60718"), 10, true);
-    edtFilter
-        = addEdit("edtFilter", {8, 224, 288, 23}, QStringLiteral("t/poim/PY0XYZ-10/80"), 50, false);
-    edtmax = addEdit("edtmax", {168, 253, 32, 23}, QStringLiteral("20"), 0, true);
+                            typingLimit(igate::AprsServer), digitsOnly(igate::AprsServer));
+    EdtAPRSSVPort = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, QStringLiteral("14580"),
+                            typingLimit(igate::AprsServerPort), digitsOnly(igate::AprsServerPort));
+    edtaprsLogin = addEdit("edtaprsLogin", {8, 152, 136, 23}, QStringLiteral("PY0XYZ-10"),
+                           typingLimit(igate::AprsLogin), digitsOnly(igate::AprsLogin));
+    edtaprspasswd = addEdit("edtaprspasswd", {160, 152, 136, 23}, QStringLiteral("60718"),
+                            typingLimit(igate::AprsPasscode), digitsOnly(igate::AprsPasscode));
+    edtFilter = addEdit("edtFilter", {8, 224, 288, 23}, QStringLiteral("t/poim/PY0XYZ-10/80"),
+                        typingLimit(igate::AprsFilter), digitsOnly(igate::AprsFilter));
+    edtmax
+        = addEdit("edtmax", {168, 253, 32, 23}, QStringLiteral("20"),
+                  typingLimit(igate::MaxPacketsPerMinute), digitsOnly(igate::MaxPacketsPerMinute));
     edtmax->setReadOnly(true);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 

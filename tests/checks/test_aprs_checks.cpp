@@ -18,8 +18,10 @@ struct HintCase
     std::vector<std::string> expected; // empty: no hint
 };
 
-void ExpectHint(const std::optional<std::string> &hint, const std::vector<std::string> &expected)
+void ExpectHint(const Hint &message, const std::vector<std::string> &expected)
 {
+    const std::optional<std::string> hint
+        = message ? std::optional<std::string>(FormatMessage(*message)) : std::nullopt;
     if (expected.empty()) {
         EXPECT_EQ(hint, std::nullopt);
         return;
@@ -109,6 +111,25 @@ INSTANTIATE_TEST_SUITE_P(
                     HintCase{"only_ssid", "-10", {"3 to 6", "not 0"}}),
     CaseName);
 
+// A callsign given on its own follows the login's rule, in words about the
+// callsign: what the login box marks, the passcode command refuses.
+TEST_P(LoginCheck, CallsignFollowsTheSameRuleInItsOwnWords)
+{
+    const Hint login = CheckLogin(GetParam().text);
+    const Hint callsign = CheckCallsign(GetParam().text);
+    ASSERT_EQ(login.has_value(), callsign.has_value());
+    if (!callsign)
+        return;
+    const std::string text = FormatMessage(*callsign);
+    EXPECT_EQ(text.find("login"), std::string::npos) << text;
+    EXPECT_NE(text.find("callsign"), std::string::npos) << text;
+    for (const std::string &piece : GetParam().expected) {
+        if (piece != "empty" && piece != "ends with '-'") {
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << " not in: " << text;
+        }
+    }
+}
+
 // --- passcode against the login --------------------------------------------
 
 struct PasscodeCheckCase
@@ -137,9 +158,10 @@ TEST_P(PasscodeCheck, HintsWhatIsWrong)
 // The masked hint tells the same story but never shows a passcode.
 TEST_P(PasscodeCheck, MaskedHintShowsNoPasscode)
 {
+    const Hint message = CheckPasscodeMasked(GetParam().login, GetParam().passcode);
+    ExpectHint(message, GetParam().expectedMasked);
     const std::optional<std::string> hint
-        = CheckPasscodeMasked(GetParam().login, GetParam().passcode);
-    ExpectHint(hint, GetParam().expectedMasked);
+        = message ? std::optional<std::string>(FormatMessage(*message)) : std::nullopt;
     if (hint) {
         EXPECT_EQ(hint->find(std::to_string(AprsPasscodeOf(GetParam().login))), std::string::npos);
         if (!GetParam().passcode.empty()) {
@@ -260,7 +282,8 @@ TEST_P(MaxPacketsCheck, HintsWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(Counts, MaxPacketsCheck,
                          testing::Values(HintCase{"one", "1", {}},
                                          HintCase{"window_maximum", "20", {}},
-                                         HintCase{"two_digits", "99", {}},
+                                         HintCase{"above_the_arrows", "21", {"0 to 20", "21"}},
+                                         HintCase{"two_digits", "99", {"0 to 20", "99"}},
                                          HintCase{"leading_zero", "05", {}},
                                          HintCase{"zero", "0", {"never transmits", "RF"}},
                                          HintCase{"zeros", "00", {"never transmits"}},
@@ -281,7 +304,7 @@ TEST(CheckSettings, WindowDefaultsDrawOnlyThePasscodeHint)
     const std::vector<SettingHint> hints = CheckSettings(kWindowDefaults);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].field, AprsPasscode);
-    EXPECT_EQ(hints[0].text, CheckPasscode("PY0XYZ-10", "60718"));
+    EXPECT_EQ(FormatMessage(hints[0].message), FormatMessage(*CheckPasscode("PY0XYZ-10", "60718")));
 }
 
 TEST(CheckSettings, EveryHintInRecordFieldOrder)
@@ -302,8 +325,20 @@ TEST(CheckSettings, EveryHintInRecordFieldOrder)
     ASSERT_EQ(hints.size(), expected.size());
     for (std::size_t i = 0; i < hints.size(); ++i) {
         EXPECT_EQ(hints[i].field, expected[i]) << i;
-        EXPECT_FALSE(hints[i].text.empty());
+        EXPECT_FALSE(FormatMessage(hints[i].message).empty());
     }
+}
+
+// A control character in any setting is kept, with a hint on its field.
+TEST(CheckSettings, ControlCharacterDrawsAHintOnItsField)
+{
+    ConfigTexts texts = kWindowDefaults;
+    texts[AprsPasscode] = "19129";
+    texts[WifiPassword] = "pass\tword";
+    const std::vector<SettingHint> hints = CheckSettings(texts);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].field, WifiPassword);
+    EXPECT_NE(FormatMessage(hints[0].message).find("0x09"), std::string::npos);
 }
 
 // The passcode is judged against the login of the same texts.
@@ -316,7 +351,7 @@ TEST(CheckSettings, PasscodeFollowsTheLogin)
     const std::vector<SettingHint> hints = CheckSettings(texts);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0].field, AprsPasscode);
-    EXPECT_NE(hints[0].text.find("13023"), std::string::npos);
+    EXPECT_NE(FormatMessage(hints[0].message).find("13023"), std::string::npos);
 }
 
 } // namespace

@@ -31,7 +31,9 @@ class FilterCheck : public testing::TestWithParam<FilterCase>
 TEST_P(FilterCheck, NamesTheFirstBadTermAndWhatWasExpected)
 {
     const FilterCase &c = GetParam();
-    const std::optional<std::string> hint = CheckFilter(c.filter);
+    const Hint message = CheckFilter(c.filter);
+    const std::optional<std::string> hint
+        = message ? std::optional<std::string>(FormatMessage(*message)) : std::nullopt;
     if (c.badTerm.empty() && c.expected.empty()) {
         EXPECT_EQ(hint, std::nullopt);
         return;

@@ -280,9 +280,10 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
                          ::testing::Values(Refused{"unknown_key_in_file",
                                                    {"write", "--port", "PORT", "FILE"},
                                                    "typo.json: \"wifi_sid\": unknown key"},
-                                           Refused{"bad_value_for_set",
-                                                   {"set", "--port", "PORT", "max_packets=99"},
-                                                   "set: max_packets: a number from 0 to 20"},
+                                           Refused{
+                                               "bad_value_for_set",
+                                               {"set", "--port", "PORT", "max_packets=100"},
+                                               "set: max_packets: a whole number from -9 to 99"},
                                            Refused{"unknown_option",
                                                    {"write", "--port", "PORT", "--force", "FILE"},
                                                    "unknown option --force\nUsage:"},
@@ -375,12 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
         OfflineCase{"passcode_of_a_call", {"passcode", "N0CALL"}, nullptr, 0, "13023\n", ""},
         OfflineCase{
             "passcode_ignores_ssid_and_case", {"passcode", "w1aw-15"}, nullptr, 0, "25988\n", ""},
-        OfflineCase{"passcode_of_a_bad_ssid_still_hashes_the_call",
+        // The login box's rule: an SSID above 15 is refused, as the window marks it.
+        OfflineCase{"passcode_of_a_bad_ssid",
                     {"passcode", "W1AW-16"},
                     nullptr,
-                    0,
-                    "25988\n",
-                    ""},
+                    2,
+                    "",
+                    "The SSID -16 of the callsign is wrong"},
+        OfflineCase{"passcode_of_a_call_without_digit",
+                    {"passcode", "nocall"},
+                    nullptr,
+                    2,
+                    "",
+                    "\"nocall\" is not a callsign: The callsign NOCALL has no digit"},
         OfflineCase{"passcode_of_no_callsign",
                     {"passcode", "HELLO"},
                     nullptr,
@@ -388,27 +396,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "\"HELLO\" is not a callsign"},
         OfflineCase{"passcode_without_callsign", {"passcode"}, nullptr, 2, "", "Usage:"},
-        OfflineCase{"check_without_hints",
-                    {"check", "FILE"},
-                    R"({"aprs_login": "N0CALL-10", "aprs_passcode": "13023", "aprs_port": 14580,
+        OfflineCase{
+            "check_without_hints",
+            {"check", "FILE"},
+            R"({"wifi_ssid": "Net", "wifi_password": "pw", "aprs_server": "rotate.aprs2.net",
+                        "aprs_login": "N0CALL-10", "aprs_passcode": "13023", "aprs_port": 14580,
                         "aprs_filter": "m/50", "max_packets": "5"})",
-                    0,
-                    "",
-                    ""},
-        OfflineCase{"check_names_each_hint_by_key",
+            0,
+            "",
+            ""},
+        OfflineCase{
+            "check_names_each_hint_by_key",
+            {"check", "FILE"},
+            R"({"wifi_ssid": "Net", "wifi_password": "pw", "aprs_server": "rotate.aprs2.net",
+                        "aprs_login": "N0CALL-10", "aprs_passcode": "60718", "aprs_port": 14580,
+                        "aprs_filter": "m/50", "max_packets": 0})",
+            1,
+            nullptr,
+            ""},
+        // check refuses what write refuses: a backup with a key missing.
+        OfflineCase{"check_of_a_file_without_a_key",
                     {"check", "FILE"},
-                    R"({"aprs_login": "N0CALL-10", "aprs_passcode": "60718", "max_packets": 0})",
-                    1,
-                    nullptr,
-                    ""},
+                    R"({"aprs_login": "N0CALL-10", "aprs_passcode": "13023"})",
+                    2,
+                    "",
+                    "wifi_ssid: missing"},
+        OfflineCase{
+            "check_of_a_value_the_device_cannot_store",
+            {"check", "FILE"},
+            R"({"wifi_ssid": "Net", "wifi_password": "pw", "aprs_server": "rotate.aprs2.net",
+                        "aprs_login": "N0CALL-10", "aprs_passcode": "13023", "aprs_port": 14580,
+                        "aprs_filter": "m/50^CONFIGS^[", "max_packets": "5"})",
+            2,
+            "",
+            "aprs_filter: holds \"^CONFIGS^[\""},
         OfflineCase{"check_of_a_missing_file", {"check", "FILE"}, nullptr, 2, "", "FILE"},
         OfflineCase{"ports_lists_or_says_none", {"ports"}, nullptr, 0, nullptr, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineWithSim, CheckPrintsKeyAndHintPerLine)
 {
-    writeFile("settings.json",
-              R"({"aprs_login": "N0CALL-10", "aprs_passcode": "60718", "max_packets": "0"})");
+    ConfigTexts texts = kDeviceSettings;
+    texts[AprsLogin] = "N0CALL-10";
+    texts[AprsPasscode] = "60718";
+    texts[MaxPacketsPerMinute] = "0";
+    writeFile("settings.json", FormatSettings(texts));
     const ProgramRun run = RunConfig({"check", file("settings.json")});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -150,10 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set_unknown_key", Args({"set", "--port", "P", "aprs_fltr=m/50"}),
                 "set: unknown key \"aprs_fltr\" (the keys are wifi_ssid, wifi_password, "
                 "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)"},
-        BadLine{"set_bad_value", Args({"set", "--port", "P", "aprs_port=80a"}),
-                "set: aprs_port: digits 0-9 only"},
-        BadLine{"set_out_of_range", Args({"set", "--port", "P", "max_packets=21"}),
-                "set: max_packets: a number from 0 to 20"},
+        // A value is refused only when the device could not store it as it is.
+        BadLine{"set_too_long", Args({"set", "--port", "P", "aprs_port=145800"}),
+                "set: aprs_port: at most 5 bytes, not 6"},
+        BadLine{"set_out_of_range", Args({"set", "--port", "P", "max_packets=100"}),
+                "set: max_packets: a whole number from -9 to 99"},
+        BadLine{"set_marker", Args({"set", "--port", "P", "aprs_filter=m/50]^"}),
+                "set: aprs_filter: holds \"]^\", which the device takes for the start or end of a "
+                "message"},
         BadLine{"set_key_twice", Args({"set", "--port", "P", "aprs_filter=a", "aprs_filter=b"}),
                 "set: aprs_filter given twice"},
         BadLine{"output_for_write", Args({"write", "-o", "f", "--port", "P", "x"}),

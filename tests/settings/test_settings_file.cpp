@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "m/50"},
         GoodFile{"absent_key_for_set", R"({"aprs_filter": "m/50"})", MissingKeys::Allow,
                  WifiPassword, std::nullopt},
-        GoodFile{"empty_object_for_set", "{}", MissingKeys::Allow, WifiSsid, std::nullopt}),
+        GoodFile{"empty_object_for_set", "{}", MissingKeys::Allow, WifiSsid, std::nullopt},
+        // What a device may hold is taken as it is; the checks give hints on it.
+        GoodFile{"letters_in_port", FileWith("aprs_port", "\"14a80\""), MissingKeys::Refuse,
+                 AprsServerPort, "14a80"},
+        GoodFile{"negative_passcode", FileWith("aprs_passcode", "-2"), MissingKeys::Refuse,
+                 AprsPasscode, "-2"},
+        GoodFile{"max_packets_above_arrows", FileWith("max_packets", "99"), MissingKeys::Refuse,
+                 MaxPacketsPerMinute, "99"},
+        GoodFile{"max_packets_negative", FileWith("max_packets", "\"-9\""), MissingKeys::Refuse,
+                 MaxPacketsPerMinute, "-9"},
+        GoodFile{"tab_in_value", FileWith("aprs_filter", "\"m/50\\tx\""), MissingKeys::Refuse,
+                 AprsFilter, "m/50\tx"},
+        GoodFile{"bytes_as_hex", FileWith("wifi_password", R"({"hex": "E9746531"})"),
+                 MissingKeys::Refuse, WifiPassword, "\xe9te1"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct BadFile
@@ -143,20 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"fraction", FileWith("max_packets", "2.5"), MissingKeys::Refuse, "max_packets",
                 "whole number"},
         BadFile{"too_many_characters", FileWith("aprs_server", "\"" + std::string(31, 's') + "\""),
-                MissingKeys::Refuse, "aprs_server", "at most 30 characters"},
+                MissingKeys::Refuse, "aprs_server", "at most 30 bytes"},
         BadFile{"too_many_bytes",
                 FileWith("aprs_login", "\"\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\""),
                 MissingKeys::Refuse, "aprs_login", "at most 10 bytes"},
-        BadFile{"letters_in_port", FileWith("aprs_port", "\"1458O\""), MissingKeys::Refuse,
-                "aprs_port", "digits 0-9 only"},
-        BadFile{"negative_passcode", FileWith("aprs_passcode", "-2"), MissingKeys::Refuse,
-                "aprs_passcode", "digits 0-9 only"},
-        BadFile{"max_packets_above", FileWith("max_packets", "21"), MissingKeys::Refuse,
-                "max_packets", "from 0 to 20"},
+        BadFile{"max_packets_above", FileWith("max_packets", "100"), MissingKeys::Refuse,
+                "max_packets", "from -9 to 99"},
         BadFile{"max_packets_empty", FileWith("max_packets", "\"\""), MissingKeys::Refuse,
-                "max_packets", "from 0 to 20"},
+                "max_packets", "from -9 to 99"},
         BadFile{"line_break", FileWith("aprs_filter", "\"m/50\\nr/1/2/3\""), MissingKeys::Refuse,
-                "aprs_filter", "control characters"}),
+                "aprs_filter", "line end"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, FormatsKeysInFileOrderIndentedWithFinalNewline)
@@ -279,6 +291,49 @@ TEST_F(SavedFile, UnreadableAndOversizedFilesAreRefusedByName)
     const SettingsParse big = LoadSettingsFile(large, MissingKeys::Allow);
     EXPECT_FALSE(big.values);
     EXPECT_TRUE(big.error.contains(QStringLiteral("larger than"))) << big.error.toStdString();
+}
+
+// A pipe that delivers the file in two pieces, the second only once the
+// reader has taken the first (as over ssh): the whole text is parsed.
+TEST(SettingsStream, SlowPipeIsReadToItsEnd)
+{
+    const std::string json = FormatSettings(kWindowDefaults).toStdString();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::thread writer([&] {
+        const std::size_t half = json.size() / 2;
+        EXPECT_EQ(write(fds[1], json.data(), half), static_cast<ssize_t>(half));
+        for (int waiting = 1; waiting > 0;) {
+            ioctl(fds[0], FIONREAD, &waiting);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(write(fds[1], json.data() + half, json.size() - half),
+                  static_cast<ssize_t>(json.size() - half));
+        close(fds[1]);
+    });
+    std::FILE *stream = fdopen(fds[0], "rb");
+    ASSERT_NE(stream, nullptr);
+    const SettingsParse parse
+        = ReadSettingsStream(stream, QStringLiteral("standard input"), MissingKeys::Refuse);
+    writer.join();
+    std::fclose(stream);
+    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    EXPECT_EQ((*parse.values)[AprsFilter], kWindowDefaults[AprsFilter]);
+}
+
+TEST_F(SavedFile, BytesThatAreNotUtf8LoadBackUnchanged)
+{
+    ConfigTexts texts = kWindowDefaults;
+    texts[WifiPassword] = "caf\xe9\xff";
+    texts[WifiSsid] = "Caf\u00e9";
+    const QString file = path("odd.json");
+    QString error;
+    ASSERT_TRUE(SaveSettingsFile(file, texts, &error)) << error.toStdString();
+    EXPECT_TRUE(contents(file).contains(R"("wifi_password": {"hex": "636166e9ff"})"));
+    const SettingsParse parse = LoadSettingsFile(file, MissingKeys::Refuse);
+    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        EXPECT_EQ((*parse.values)[i], texts[i]) << kFieldRules[i].key;
 }
 
 } // namespace

@@ -151,8 +151,12 @@ void SettingsFileActionsTest::refusedFileChangesNothingAndSaysWhy_data()
                                  << "max_packets";
     QTest::newRow("unknown key") << "{" + good + R"(, "max_packets": "5", "wifi_sid": "X"})"
                                  << "wifi_sid";
-    QTest::newRow("out of range") << "{" + good + R"(, "max_packets": "21"})"
+    // 21 is only beyond the window's arrows (a hint); 100 does not fit the record.
+    QTest::newRow("out of range") << "{" + good + R"(, "max_packets": "100"})"
                                   << "max_packets";
+    QTest::newRow("message marker")
+        << "{" + QByteArray(good).replace("m/5", "m/5]^") + R"(, "max_packets": "5"})"
+        << "aprs_filter";
 }
 
 void SettingsFileActionsTest::refusedFileChangesNothingAndSaysWhy()

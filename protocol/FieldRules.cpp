@@ -1,0 +1,213 @@
+#include "protocol/FieldRules.h"
+
+namespace igate {
+
+namespace {
+
+constexpr std::array<FieldLayout, kFieldCount> MakeConfigLayout()
+{
+    std::array<FieldLayout, kFieldCount> layout{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldRule &rule = kFieldRules[i];
+        layout[i] = {rule.offset, rule.width, rule.fill, rule.upperCase, rule.name};
+    }
+    return layout;
+}
+
+constexpr char kRecordContext[] = "Record";
+
+// Every text that starts or ends a message on the line.
+constexpr std::array<std::string_view, 4> kMarkers{
+    "]^",
+    "^CONFIGS^[",
+    "^WRITECONFIGS^",
+    "^PRINTCONFIGS^",
+};
+
+// The two ways the record travels: in the write frame and in the device's reply.
+struct Carrier
+{
+    std::string_view before;
+    std::string_view after;
+};
+constexpr std::array<Carrier, 2> kCarriers{{
+    {"^WRITECONFIGS^[", "]^WRITECONFIGS^\n"},
+    {"^CONFIGS^[", "]^"},
+}};
+
+std::string UpperCased(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+bool IsRecordInteger(std::string_view text)
+{
+    const IntRange range = RuleOf(MaxPacketsPerMinute).recordRange;
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || text.size() > RuleOf(MaxPacketsPerMinute).width)
+        return false;
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return range.contains(negative ? -value : value);
+}
+
+// The first marker in text at or after from, as (position, marker).
+std::optional<std::pair<std::size_t, std::string_view>> FirstMarker(std::string_view text,
+                                                                    std::size_t from)
+{
+    std::optional<std::pair<std::size_t, std::string_view>> first;
+    for (const std::string_view marker : kMarkers) {
+        const std::size_t at = text.find(marker, from);
+        if (at != std::string_view::npos && (!first || at < first->first))
+            first = std::make_pair(at, marker);
+    }
+    return first;
+}
+
+ConfigField FieldAt(std::size_t recordOffset)
+{
+    for (const FieldRule &rule : kFieldRules) {
+        if (recordOffset < rule.offset + rule.width)
+            return rule.field;
+    }
+    return MaxPacketsPerMinute;
+}
+
+// A marker the carried record would hold, charged to the field where it starts
+// (a marker that begins in the frame's own start belongs to the first field).
+std::optional<FieldRefusal> FindMarkerInRecord(const std::string &record)
+{
+    std::optional<FieldRefusal> first;
+    std::size_t firstOffset = 0;
+    for (const Carrier &carrier : kCarriers) {
+        const std::string carried
+            = std::string(carrier.before) + record + std::string(carrier.after);
+        const std::size_t start = carrier.before.size();
+        // A marker overlapping the record begins after start - its length.
+        const std::size_t from = start >= 13 ? start - 13 : 0;
+        for (auto hit = FirstMarker(carried, from); hit;
+             hit = FirstMarker(carried, hit->first + 1)) {
+            const auto [at, marker] = *hit;
+            if (at >= start + record.size())
+                break;
+            if (at + marker.size() <= start)
+                continue;
+            const std::size_t offset = at > start ? at - start : 0;
+            if (!first || offset < firstOffset) {
+                first
+                    = FieldRefusal{FieldAt(offset), RefusalReason::Marker, 0, std::string(marker)};
+                firstOffset = offset;
+            }
+            break;
+        }
+    }
+    return first;
+}
+
+} // namespace
+
+const std::array<FieldLayout, kFieldCount> kConfigLayout = MakeConfigLayout();
+
+std::optional<ConfigField> FieldForKey(std::string_view key)
+{
+    for (const FieldRule &rule : kFieldRules) {
+        if (key == rule.key)
+            return rule.field;
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldRefusal> FindUnencodableValue(ConfigField field, std::string_view value)
+{
+    const FieldRule &rule = RuleOf(field);
+    if (rule.isInteger && field == MaxPacketsPerMinute && !IsRecordInteger(value))
+        return FieldRefusal{field, RefusalReason::NotAnInteger, value.size(), {}};
+    if (value.size() > rule.width)
+        return FieldRefusal{field, RefusalReason::TooLong, value.size(), {}};
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return FieldRefusal{field, RefusalReason::LineEnd, value.size(), {}};
+    if (value.find('\0') != std::string_view::npos)
+        return FieldRefusal{field, RefusalReason::ZeroByte, value.size(), {}};
+    const std::string written = rule.upperCase ? UpperCased(value) : std::string(value);
+    if (const auto hit = FirstMarker(written, 0))
+        return FieldRefusal{field, RefusalReason::Marker, value.size(), std::string(hit->second)};
+    return std::nullopt;
+}
+
+std::optional<FieldRefusal> FindUnencodableField(const ConfigTexts &texts)
+{
+    for (const FieldRule &rule : kFieldRules) {
+        if (auto refusal = FindUnencodableValue(rule.field, texts[rule.field]))
+            return refusal;
+    }
+    return FindMarkerInRecord(EncodeConfigRecord(texts));
+}
+
+Message DescribeRefusal(const FieldRefusal &refusal)
+{
+    const FieldRule &rule = RuleOf(refusal.field);
+    switch (refusal.reason) {
+    case RefusalReason::TooLong:
+        return MakeMessage(
+            kRecordContext,
+            IGATE_TR("Record", "%1 is too long for the device: %2 bytes, at most %3."), rule.name,
+            std::to_string(refusal.bytes), std::to_string(rule.width));
+    case RefusalReason::Marker:
+        return MakeMessage(kRecordContext,
+                           IGATE_TR("Record", "%1 holds \"%2\", which the device takes for the "
+                                              "start or end of a message: it cannot be sent."),
+                           rule.name, refusal.marker);
+    case RefusalReason::LineEnd:
+        return MakeMessage(kRecordContext,
+                           IGATE_TR("Record", "%1 holds a line end (CR or LF), which the device "
+                                              "cannot store."),
+                           rule.name);
+    case RefusalReason::ZeroByte:
+        return MakeMessage(
+            kRecordContext,
+            IGATE_TR("Record", "%1 holds a zero byte, which the device cannot store."), rule.name);
+    case RefusalReason::NotAnInteger:
+        break;
+    }
+    return MakeMessage(kRecordContext,
+                       IGATE_TR("Record", "%1 must be a whole number from %2 to %3."), rule.name,
+                       std::to_string(rule.recordRange.min), std::to_string(rule.recordRange.max));
+}
+
+Message DescribeRefusalRule(const FieldRefusal &refusal)
+{
+    const FieldRule &rule = RuleOf(refusal.field);
+    switch (refusal.reason) {
+    case RefusalReason::TooLong:
+        return MakeMessage(kRecordContext, IGATE_TR("Record", "at most %1 bytes, not %2"),
+                           std::to_string(rule.width), std::to_string(refusal.bytes));
+    case RefusalReason::Marker:
+        return MakeMessage(kRecordContext,
+                           IGATE_TR("Record", "holds \"%1\", which the device takes for the start "
+                                              "or end of a message"),
+                           refusal.marker);
+    case RefusalReason::LineEnd:
+        return MakeMessage(kRecordContext,
+                           IGATE_TR("Record", "holds a line end (CR or LF), which the device "
+                                              "cannot store"));
+    case RefusalReason::ZeroByte:
+        return MakeMessage(kRecordContext,
+                           IGATE_TR("Record", "holds a zero byte, which the device cannot store"));
+    case RefusalReason::NotAnInteger:
+        break;
+    }
+    return MakeMessage(kRecordContext, IGATE_TR("Record", "a whole number from %1 to %2"),
+                       std::to_string(rule.recordRange.min), std::to_string(rule.recordRange.max));
+}
+
+} // namespace igate

@@ -1,0 +1,192 @@
+// The field rules: one table that the record layout and every limit come
+// from, and the refusal of values the record cannot carry as they are.
+
+#include "protocol/FieldRules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace igate {
+namespace {
+
+// The fields lie side by side, in order, and fill the record exactly; the
+// layout the record code uses is the table's.
+TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
+{
+    std::size_t offset = 0;
+    std::set<std::string> keys;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldRule &rule = kFieldRules[i];
+        EXPECT_EQ(rule.field, i);
+        EXPECT_EQ(rule.offset, offset) << rule.key;
+        offset += rule.width;
+        EXPECT_EQ(kConfigLayout[i].offset, rule.offset);
+        EXPECT_EQ(kConfigLayout[i].width, rule.width);
+        EXPECT_EQ(kConfigLayout[i].upperCase, rule.upperCase);
+        EXPECT_EQ(FieldForKey(rule.key), rule.field);
+        EXPECT_TRUE(keys.insert(rule.key).second) << rule.key;
+        // The window never lets more characters in than the field has bytes.
+        EXPECT_LE(static_cast<std::size_t>(rule.typingLimit), rule.width) << rule.key;
+    }
+    EXPECT_EQ(offset, kConfigRecordSize);
+    EXPECT_FALSE(FieldForKey("WIFI_SSID"));
+    // Every value the window's arrows offer, the record can hold.
+    EXPECT_TRUE(kMaxPacketsRecordRange.contains(kMaxPacketsWindowRange.min));
+    EXPECT_TRUE(kMaxPacketsRecordRange.contains(kMaxPacketsWindowRange.max));
+}
+
+const ConfigTexts kFine{"MyWIFI",
+                        "978675645342",
+                        "brazil.aprs2.net",
+                        "PY0XYZ-10",
+                        "60718",
+                        "t/poim/PY0XYZ-10/80",
+                        "14580",
+                        "20"};
+
+struct Unencodable
+{
+    const char *name;
+    ConfigTexts texts;
+    std::optional<ConfigField> field; // nullopt: the texts can be encoded
+    RefusalReason reason;
+    const char *marker;
+};
+
+ConfigTexts With(std::initializer_list<std::pair<ConfigField, std::string>> changes)
+{
+    ConfigTexts texts = kFine;
+    for (const auto &[field, text] : changes)
+        texts[field] = text;
+    return texts;
+}
+
+class FindUnencodable : public ::testing::TestWithParam<Unencodable>
+{
+};
+
+TEST_P(FindUnencodable, NamesTheFirstFieldThatCannotGoAsItIs)
+{
+    const Unencodable &c = GetParam();
+    const std::optional<FieldRefusal> refusal = FindUnencodableField(c.texts);
+    if (!c.field) {
+        EXPECT_FALSE(refusal) << refusal->field;
+        return;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->field, *c.field);
+    EXPECT_EQ(refusal->reason, c.reason);
+    EXPECT_EQ(refusal->marker, c.marker);
+    // The message names the field as the window labels it.
+    const Message message = DescribeRefusal(*refusal);
+    EXPECT_STREQ(message.context, "Record");
+    EXPECT_EQ(FormatMessage(message).rfind(RuleOf(*c.field).name, 0), 0U) << FormatMessage(message);
+}
+
+using R = RefusalReason;
+const std::string k30 = std::string(30, 'S');
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, FindUnencodable,
+    ::testing::Values(
+        Unencodable{"window_defaults", kFine, std::nullopt, R::TooLong, ""},
+        Unencodable{"every_field_full",
+                    With({{WifiSsid, k30}, {AprsServerPort, "99999"}, {MaxPacketsPerMinute, "-9"}}),
+                    std::nullopt, R::TooLong, ""},
+        Unencodable{"tab_and_high_bytes", With({{WifiPassword, "a\tb\xe9\xff"}}), std::nullopt,
+                    R::TooLong, ""},
+        Unencodable{"caret_and_bracket_apart", With({{WifiSsid, "abc]"}, {WifiPassword, "^x"}}),
+                    std::nullopt, R::TooLong, ""},
+        Unencodable{"marker_in_lower_case_stays_apart", With({{WifiSsid, "^configs^["}}),
+                    std::nullopt, R::TooLong, ""},
+        Unencodable{"one_byte_too_long", With({{WifiSsid, k30 + "S"}}), WifiSsid, R::TooLong, ""},
+        Unencodable{"too_long_in_utf8", With({{AprsLogin, "\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9"}}),
+                    AprsLogin, R::TooLong, ""},
+        Unencodable{"first_in_record_order",
+                    With({{AprsFilter, "]^"}, {WifiPassword, std::string(51, 'p')}}), WifiPassword,
+                    R::TooLong, ""},
+        Unencodable{"line_feed", With({{AprsFilter, "m/50\nr"}}), AprsFilter, R::LineEnd, ""},
+        Unencodable{"carriage_return", With({{WifiPassword, "pw\r"}}), WifiPassword, R::LineEnd,
+                    ""},
+        Unencodable{"zero_byte", With({{AprsServer, std::string("a\0b", 3)}}), AprsServer,
+                    R::ZeroByte, ""},
+        Unencodable{"max_packets_100", With({{MaxPacketsPerMinute, "100"}}), MaxPacketsPerMinute,
+                    R::NotAnInteger, ""},
+        Unencodable{"max_packets_minus_10", With({{MaxPacketsPerMinute, "-10"}}),
+                    MaxPacketsPerMinute, R::NotAnInteger, ""},
+        Unencodable{"max_packets_empty", With({{MaxPacketsPerMinute, ""}}), MaxPacketsPerMinute,
+                    R::NotAnInteger, ""},
+        Unencodable{"max_packets_plus", With({{MaxPacketsPerMinute, "+5"}}), MaxPacketsPerMinute,
+                    R::NotAnInteger, ""},
+        Unencodable{"max_packets_hex", With({{MaxPacketsPerMinute, "$A"}}), MaxPacketsPerMinute,
+                    R::NotAnInteger, ""},
+        Unencodable{"max_packets_minus_alone", With({{MaxPacketsPerMinute, "-"}}),
+                    MaxPacketsPerMinute, R::NotAnInteger, ""},
+        Unencodable{"end_marker", With({{AprsFilter, "m/50]^"}}), AprsFilter, R::Marker, "]^"},
+        Unencodable{"reply_marker", With({{WifiPassword, "x^CONFIGS^[y"}}), WifiPassword, R::Marker,
+                    "^CONFIGS^["},
+        Unencodable{"write_marker", With({{AprsServer, "^WRITECONFIGS^"}}), AprsServer, R::Marker,
+                    "^WRITECONFIGS^"},
+        Unencodable{"print_marker", With({{AprsFilter, "^PRINTCONFIGS^"}}), AprsFilter, R::Marker,
+                    "^PRINTCONFIGS^"},
+        Unencodable{"marker_once_upper_cased", With({{AprsLogin, "^configs^["}}), AprsLogin,
+                    R::Marker, "^CONFIGS^["},
+        Unencodable{"marker_across_ssid_and_password",
+                    With({{WifiSsid, std::string(29, 'S') + "]"}, {WifiPassword, "^x"}}), WifiSsid,
+                    R::Marker, "]^"},
+        Unencodable{"marker_across_passcode_and_filter",
+                    With({{AprsPasscode, "12^CONFIGS"}, {AprsFilter, "^[m/50"}}), AprsPasscode,
+                    R::Marker, "^CONFIGS^["},
+        Unencodable{"marker_across_filter_and_port",
+                    With({{AprsFilter, std::string(49, 'f') + "]"}, {AprsServerPort, "^1"}}),
+                    AprsFilter, R::Marker, "]^"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct RefusalWords
+{
+    const char *name;
+    FieldRefusal refusal;
+    const char *whole; // DescribeRefusal
+    const char *rule;  // DescribeRefusalRule
+};
+
+class DescribeRefusals : public ::testing::TestWithParam<RefusalWords>
+{
+};
+
+TEST_P(DescribeRefusals, NameTheFieldAndTheRule)
+{
+    EXPECT_EQ(FormatMessage(DescribeRefusal(GetParam().refusal)), GetParam().whole);
+    EXPECT_EQ(FormatMessage(DescribeRefusalRule(GetParam().refusal)), GetParam().rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, DescribeRefusals,
+    ::testing::Values(
+        RefusalWords{"too_long",
+                     {WifiSsid, R::TooLong, 60, ""},
+                     "Wifi SSID is too long for the device: 60 bytes, at most 30.",
+                     "at most 30 bytes, not 60"},
+        RefusalWords{"marker",
+                     {AprsFilter, R::Marker, 0, "]^"},
+                     "APRS-IS Filter Command holds \"]^\", which the device takes for the start or "
+                     "end of a message: it cannot be sent.",
+                     "holds \"]^\", which the device takes for the start or end of a message"},
+        RefusalWords{"line_end",
+                     {WifiPassword, R::LineEnd, 0, ""},
+                     "Wifi Password holds a line end (CR or LF), which the device cannot store.",
+                     "holds a line end (CR or LF), which the device cannot store"},
+        RefusalWords{"zero_byte",
+                     {AprsServer, R::ZeroByte, 0, ""},
+                     "APRS-IS Server holds a zero byte, which the device cannot store.",
+                     "holds a zero byte, which the device cannot store"},
+        RefusalWords{"not_an_integer",
+                     {MaxPacketsPerMinute, R::NotAnInteger, 3, ""},
+                     "Max Packets TX on Minute must be a whole number from -9 to 99.",
+                     "a whole number from -9 to 99"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace igate
