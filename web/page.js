@@ -9,7 +9,7 @@
   const byField = []; // record field index -> input
   let texts = {};
   let glue = null;
-  let lastPosition = 20; // the packet arrows' position, as the window keeps it
+  let lastPosition = 0; // the packet arrows' position, as the window keeps it
   let hintsQueued = false;
 
   // ---- The in-page message box ---------------------------------------------
@@ -89,7 +89,7 @@
     box.append(label);
     if (row.readOnly) {
       input.readOnly = true;
-      box.append(makeStepper(input));
+      box.append(makeStepper(input, row));
     } else {
       box.append(input);
     }
@@ -109,12 +109,14 @@
     }
   }
 
-  function makeStepper(input) {
+  function makeStepper(input, row) {
     const stepper = document.createElement('div');
     stepper.className = 'stepper';
     input.setAttribute('role', 'spinbutton');
-    input.setAttribute('aria-valuemin', '0');
-    input.setAttribute('aria-valuemax', '20');
+    input.setAttribute('aria-valuemin', String(row.minimum));
+    input.setAttribute('aria-valuemax', String(row.maximum));
+    input.setAttribute('aria-valuenow', row.defaultValue);
+    lastPosition = row.maximum;
     const down = arrowButton(texts.decrease, '\u25BC', input, -1);
     const up = arrowButton(texts.increase, '\u25B2', input, +1);
     input.addEventListener('keydown', (event) => {
@@ -283,7 +285,7 @@
     $('btWriteConfig').addEventListener('click', () => exchange(glue.writeConfig));
     $('message').addEventListener('keydown', trapFocus);
     $('message-ok').addEventListener('click', () => $('message').close());
-    if (window.IgateFiles) window.IgateFiles.wire(glue, texts, queueHints, setStatus);
+    window.IgateFiles.wire(glue, texts, queueHints, setStatus, showMessage);
     const hasSerial = 'serial' in navigator;
     if (!hasSerial) {
       $('no-serial').textContent = texts.noSerial;

@@ -5,6 +5,7 @@
 
 #include "protocol/ConfigExchanges.h"
 #include "serial/UsbBridges.h"
+#include "settings/SettingsJson.h"
 #include "web/bind/WebAdapters.h"
 #include "web/core/PageRules.h"
 
@@ -47,12 +48,16 @@ val Fields()
         val row = val::object();
         row.set("field", static_cast<int>(field.field));
         row.set("id", std::string(field.id));
-        row.set("caption", std::string(field.caption));
+        row.set("caption", std::string(field.rule().caption));
         row.set("defaultValue", std::string(field.defaultValue));
-        row.set("typingLimit", field.typingLimit);
-        row.set("digitsOnly", field.digitsOnly);
-        row.set("readOnly", field.readOnly);
+        row.set("typingLimit", field.rule().typingLimit);
+        row.set("digitsOnly", field.rule().digitsOnly);
+        row.set("readOnly", field.readOnly());
         row.set("masked", field.masked);
+        if (field.rule().isInteger) {
+            row.set("minimum", field.rule().windowRange.min);
+            row.set("maximum", field.rule().windowRange.max);
+        }
         fields.call<void>("push", row);
     }
     return fields;
@@ -79,8 +84,8 @@ val Step(const std::string &shown, int lastPosition, int delta)
 val Hints()
 {
     val hints = val::array();
-    for (const std::string &hint : HintsFor(ThePage().window.configTexts()))
-        hints.call<void>("push", hint);
+    for (const std::optional<Message> &hint : HintsFor(ThePage().window.configTexts()))
+        hints.call<void>("push", hint ? FormatMessage(*hint) : std::string());
     return hints;
 }
 
@@ -122,9 +127,31 @@ bool TypedTextAllowed(int field, const std::string &typed)
 {
     for (const PageField &row : kPageFields) {
         if (static_cast<int>(row.field) == field)
-            return !row.readOnly && (!row.digitsOnly || IsDigitsOnly(typed));
+            return !row.readOnly() && (!row.rule().digitsOnly || IsDigitsOnly(typed));
     }
     return false;
+}
+
+// The settings file of the boxes: what the window saves.
+std::string SaveSettings()
+{
+    return FormatSettingsJson(ThePage().window.configTexts());
+}
+
+// Puts a settings file's values in the boxes, or changes nothing and returns
+// why the file was refused (naming the file, the key and the rule).
+std::string LoadSettings(const std::string &fileName, const std::string &json)
+{
+    const SettingsJsonParse parsed = ParseSettingsJson(json, MissingKeys::Refuse);
+    if (!parsed.values) {
+        return FormatMessage(
+            MakeMessage("Web", IGATE_TR("Web", "%1: %2"), fileName, FormatMessage(parsed.error)));
+    }
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        if (const auto &value = (*parsed.values)[field])
+            ThePage().window.setConfigText(field, *value);
+    }
+    return {};
 }
 
 } // namespace
@@ -170,4 +197,6 @@ EMSCRIPTEN_BINDINGS(igate_page)
     emscripten::function("bridgeFilters", &BridgeFilters);
     emscripten::function("portText", &PortText);
     emscripten::function("typedTextAllowed", &TypedTextAllowed);
+    emscripten::function("saveSettings", &SaveSettings);
+    emscripten::function("loadSettings", &LoadSettings);
 }

@@ -9,15 +9,14 @@
 namespace igate::web {
 
 const std::array<PageField, kFieldCount> kPageFields{{
-    {WifiSsid, "edtWifiSSID", "Wifi SSID:", "MyWIFI", 30, false, false, false},
-    {WifiPassword, "edtWifiPASSWD", "Wifi Password:", "978675645342", 50, false, false, true},
-    {AprsServer, "edtAPRSServer", "APRS-IS Server:", "brazil.aprs2.net", 30, false, false, false},
-    {AprsServerPort, "EdtAPRSSVPort", "APRS-IS Server Port:", "14580", 5, true, false, false},
-    {AprsLogin, "edtaprsLogin", "APRS-IS Login:", "PY0XYZ-10", 10, false, false, false},
-    {AprsPasscode, "edtaprspasswd", "APRS-IS Password:", "60718", 10, true, false, true},
-    {AprsFilter, "edtFilter", "APRS-IS Filter Command:", "t/poim/PY0XYZ-10/80", 50, false, false,
-     false},
-    {MaxPacketsPerMinute, "edtmax", "Max Packets TX on Minute:", "20", 0, true, true, false},
+    {WifiSsid, "edtWifiSSID", "MyWIFI", false},
+    {WifiPassword, "edtWifiPASSWD", "978675645342", true},
+    {AprsServer, "edtAPRSServer", "brazil.aprs2.net", false},
+    {AprsServerPort, "EdtAPRSSVPort", "14580", false},
+    {AprsLogin, "edtaprsLogin", "PY0XYZ-10", false},
+    {AprsPasscode, "edtaprspasswd", "60718", true},
+    {AprsFilter, "edtFilter", "t/poim/PY0XYZ-10/80", false},
+    {MaxPacketsPerMinute, "edtmax", "20", false},
 }};
 
 namespace {
@@ -66,8 +65,8 @@ bool IsDigitsOnly(std::string_view text)
 
 StepResult StepMaxPackets(std::string_view shownText, int lastPosition, int delta)
 {
-    const long long low = kMaxPacketsMinimum;
-    const long long high = kMaxPacketsMaximum;
+    const long long low = kMaxPacketsWindowRange.min;
+    const long long high = kMaxPacketsWindowRange.max;
     long long current = std::clamp(static_cast<long long>(lastPosition), low, high);
     if (const auto shown = DigitsValue(TrimSpace(shownText), high))
         current = std::clamp(*shown, low, high);
@@ -75,13 +74,12 @@ StepResult StepMaxPackets(std::string_view shownText, int lastPosition, int delt
     return {static_cast<int>(next), next != current};
 }
 
-std::array<std::string, kFieldCount> HintsFor(const ConfigTexts &texts)
+std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts)
 {
-    std::array<std::string, kFieldCount> hints;
+    std::array<std::optional<Message>, kFieldCount> hints;
     for (const SettingHint &hint : CheckSettings(texts))
-        hints[hint.field] = hint.text;
-    const auto masked = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode]);
-    hints[AprsPasscode] = masked ? *masked : std::string();
+        hints[hint.field] = hint.message;
+    hints[AprsPasscode] = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode]);
     return hints;
 }
 
@@ -158,8 +156,11 @@ std::vector<PageText> PageTexts()
                              "Edge 89 or later, Opera, Firefox 151 or later on the desktop, and "
                              "Chrome 138 or later on Android (with a USB OTG cable); Safari has "
                              "none. Saving, loading and checking settings work here.")),
-        text("saveFile", IGATE_TR("Web", "Save settings file")),
-        text("loadFile", IGATE_TR("Web", "Load settings file")),
+        text("saveFile", IGATE_TR("Web", "Save Settings to File...")),
+        text("loadFile", IGATE_TR("Web", "Load Settings from File...")),
+        text("fileName", IGATE_TR("Web", "igate-settings.json")),
+        text("fileLoaded", IGATE_TR("Web", "Settings loaded from the file.")),
+        text("fileSaved", IGATE_TR("Web", "Settings file saved to your downloads.")),
         text("ok", IGATE_TR("Web", "OK")),
         text("increase", IGATE_TR("Web", "One more")),
         text("decrease", IGATE_TR("Web", "One less")),

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the browser page shows and how its boxes behave, as the window does it:
-// captions, start values, typing limits, the arrows of the packets box, the
-// APRS hints and the passcode helper, and the page's own texts. Standard
-// library only, so the page (built to WebAssembly) and the native tests share
-// it.
+// start values and tab order (captions, typing limits and ranges come from the
+// field rules), the arrows of the packets box, the APRS hints and the passcode
+// helper, and the page's own texts. Standard library only, so the page (built
+// to WebAssembly) and the tests under Node share it.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 #include "util/Message.h"
 
 #include <array>
@@ -22,19 +23,16 @@ struct PageField
 {
     ConfigField field;
     const char *id;           // the window's name for the box
-    const char *caption;      // the window's label
     const char *defaultValue; // what the window starts with
-    int typingLimit;          // characters; 0 for none
-    bool digitsOnly;          // typed characters other than 0-9 are refused
-    bool readOnly;            // changed only by a read, a file and the arrows
     bool masked;              // shown as dots, like the window's password boxes
+
+    const FieldRule &rule() const { return RuleOf(field); }
+    // Changed only by a read, a file and the arrows.
+    bool readOnly() const { return rule().typingLimit == 0; }
 };
 
 // The eight boxes in the window's tab order.
 extern const std::array<PageField, kFieldCount> kPageFields;
-
-inline constexpr int kMaxPacketsMinimum = 0;
-inline constexpr int kMaxPacketsMaximum = 20;
 
 struct StepResult
 {
@@ -43,8 +41,9 @@ struct StepResult
 };
 
 // One step of the packets box's arrows: starts from the number the box shows
-// when that text, trimmed, is made of the digits 0-9 only (limited to 0..20),
-// otherwise from lastPosition; adds delta, stopping at 0 and 20.
+// when that text, trimmed, is made of the digits 0-9 only (limited to the
+// window's range, 0..20), otherwise from lastPosition; adds delta, stopping at
+// the ends of the range.
 StepResult StepMaxPackets(std::string_view shownText, int lastPosition, int delta);
 
 // True when typing text into a digits-only box keeps it digits only.
@@ -52,7 +51,7 @@ bool IsDigitsOnly(std::string_view text);
 
 // The hint under each box, empty for none, in record order. The passcode box
 // is masked, so its hint never shows a passcode.
-std::array<std::string, kFieldCount> HintsFor(const ConfigTexts &texts);
+std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts);
 
 // The passcode helper beside the passcode box.
 struct PasscodeOffer

@@ -336,6 +336,43 @@ test('hints: a wrong passcode is marked with its reason; the helper fixes it', a
   assert.ok(!(await page.$eval('#edtaprspasswd', (i) => i.classList.contains('hinted'))));
 });
 
+test('settings files: save downloads the boxes, load fills them, a bad file changes nothing', async (ctx) => {
+  const page = await ctx.page(null);
+  const downloads = path.join(work, 'downloads');
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await setBox(page, 'edtWifiSSID', 'Café');
+  await page.click('#save-file');
+  const saved = path.join(downloads, 'igate-settings.json');
+  await waitFor(() => fs.existsSync(saved), 5000, 'the download');
+  const json = JSON.parse(fs.readFileSync(saved, 'utf8'));
+  assert.equal(json.wifi_ssid, 'Café');
+  assert.equal(json.max_packets, '20');
+  assert.equal(Object.keys(json).length, 8);
+
+  const load = async (name, text) => {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, text);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-file')]);
+    await chooser.accept([file]);
+  };
+  await load('device.json', JSON.stringify(deviceSettings));
+  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack');
+  for (const [key, id] of Object.entries(boxes)) assert.equal(await value(page, id), deviceSettings[key], id);
+
+  const before = await Promise.all(Object.values(boxes).map((id) => value(page, id)));
+  await load('bad.json', JSON.stringify({ ...deviceSettings, wifi_ssid: 'Elsewhere', aprs_port: '145801' }));
+  const refusal = await waitForDialog(page, 3000);
+  assert.match(refusal, /^bad\.json: /);
+  assert.match(refusal, /aprs_port/);
+  await dismiss(page);
+  assert.deepEqual(await Promise.all(Object.values(boxes).map((id) => value(page, id))), before);
+  await load('broken.json', '{"wifi_ssid": ');
+  assert.match(await waitForDialog(page, 3000), /^broken\.json: /);
+  await dismiss(page);
+  assert.equal(await value(page, 'edtWifiSSID'), 'HamShack');
+});
+
 test('without Web Serial the page names the browsers that have it and keeps the rest', async (ctx) => {
   const page = await ctx.browser.newPage();
   await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });

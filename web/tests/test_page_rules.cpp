@@ -50,18 +50,9 @@ TEST(PageFields, FollowTheWindowsTabOrderAndCoverEveryField)
     for (const PageField &row : kPageFields)
         seen.insert(row.field);
     EXPECT_EQ(seen.size(), kFieldCount);
-    EXPECT_STREQ(kPageFields.front().caption, "Wifi SSID:");
+    EXPECT_STREQ(kPageFields.front().rule().caption, "Wifi SSID:");
     EXPECT_EQ(kPageFields[3].field, AprsServerPort); // the port follows the server
     EXPECT_EQ(kPageFields.back().field, MaxPacketsPerMinute);
-}
-
-TEST(PageFields, TypingLimitsFitTheRecord)
-{
-    for (const PageField &row : kPageFields) {
-        if (row.typingLimit > 0)
-            EXPECT_EQ(static_cast<std::size_t>(row.typingLimit), kConfigLayout[row.field].width)
-                << row.id;
-    }
 }
 
 TEST(Passcode, OffersTheLoginsPasscodeOnlyForACallsign)
@@ -80,9 +71,10 @@ TEST(Hints, PasscodeHintNeverShowsAPasscode)
 {
     ConfigTexts texts{"MyWIFI", "pw", "rotate.aprs2.net", "N0CALL", "12345", "", "14580", "20"};
     const auto hints = HintsFor(texts);
-    EXPECT_FALSE(hints[AprsPasscode].empty());
-    EXPECT_EQ(hints[AprsPasscode].find("13023"), std::string::npos);
-    EXPECT_EQ(hints[AprsPasscode].find("12345"), std::string::npos);
+    ASSERT_TRUE(hints[AprsPasscode]);
+    const std::string text = FormatMessage(*hints[AprsPasscode]);
+    EXPECT_EQ(text.find("13023"), std::string::npos);
+    EXPECT_EQ(text.find("12345"), std::string::npos);
 }
 
 struct PortCase

@@ -21,6 +21,6 @@ if css_tag not in html:
     sys.exit("inline_page: the stylesheet link was not found in index.html")
 html = html.replace(css_tag, "<style>\n" + (source / "page.css").read_text(encoding="utf-8") + "</style>")
 html = inline_script(html, "igate-core.js", core_js.read_text(encoding="utf-8"))
-for name in ("glue.js", "page.js"):
+for name in ("glue.js", "files.js", "page.js"):
     html = inline_script(html, name, (source / name).read_text(encoding="utf-8"))
 output.write_text(html, encoding="utf-8")
