@@ -24,3 +24,4 @@ cmake --build build --parallel 2 --target igate-sim
 
 (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node web/test/e2e.js build-web/page build/igate-sim docs/web-after-read.png
+node web/test/measure.js build-web/page build-web/igate-config.html 15

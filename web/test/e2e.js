@@ -323,6 +323,20 @@ test('boxes: captions as labels, typing limits, digits only, the arrows stop at 
   await page.waitForFunction(() => document.getElementById('edtmax').value === '0');
 });
 
+test('a phone-wide screen: one column, nothing wider than the screen', async (ctx) => {
+  const page = await ctx.page(null);
+  await page.setViewport({ width: 360, height: 740, isMobile: true, hasTouch: true });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+  const widths = await page.evaluate(() => ({
+    page: document.documentElement.scrollWidth,
+    ssid: document.getElementById('edtWifiSSID').getBoundingClientRect().toJSON(),
+    password: document.getElementById('edtWifiPASSWD').getBoundingClientRect().toJSON(),
+  }));
+  assert.ok(widths.page <= 360, `the page is ${widths.page} px wide`);
+  assert.ok(widths.password.top > widths.ssid.bottom, `the boxes stack: ${JSON.stringify(widths)}`);
+});
+
 test('hints: a wrong passcode is marked with its reason; the helper fixes it', async (ctx) => {
   const page = await ctx.page(null);
   await setBox(page, 'edtaprspasswd', '12345');
