@@ -57,6 +57,8 @@
         $('btWriteConfig').disabled = !on;
       } else if (what === 3) {
         document.body.classList.toggle('busy', on);
+      } else if (what === 4) {
+        setStatus(texts.done);
       }
     },
     portLost: () => setStatus(texts.portGone),

@@ -66,7 +66,13 @@ std::string TakeString(char *data)
     return text;
 }
 
-enum WindowState { ReadingIndicator = 0, FocusPort = 1, ButtonsEnabled = 2, Busy = 3 };
+enum WindowState {
+    ReadingIndicator = 0,
+    FocusPort = 1,
+    ButtonsEnabled = 2,
+    Busy = 3,
+    ReadDone = 4, // a read ended with every field decoded and nothing to report
+};
 
 } // namespace
 
@@ -176,9 +182,19 @@ void WebWindow::setConfigTexts(const ConfigTexts &texts)
         setConfigText(field, texts[field]);
 }
 
+// A read that ends without a message has decoded every field: the page says
+// it is done; every other end of a read has shown its message.
 void WebWindow::setReadingIndicatorVisible(bool visible)
 {
     igate_js_window_state(ReadingIndicator, visible);
+    if (visible) {
+        reading_ = true;
+        messageDuringRead_ = false;
+    } else if (reading_) {
+        reading_ = false;
+        if (!messageDuringRead_)
+            igate_js_window_state(ReadDone, true);
+    }
 }
 
 void WebWindow::focusPortName()
@@ -198,6 +214,7 @@ void WebWindow::setBusy(bool busy)
 
 void WebWindow::showMessage(const std::string &text)
 {
+    messageDuringRead_ = messageDuringRead_ || reading_;
     igate_js_show_message(text.c_str());
 }
 

@@ -79,6 +79,8 @@ public:
 private:
     std::array<std::optional<std::string>, kFieldCount> exact_;
     std::array<std::string, kFieldCount> shown_;
+    bool reading_ = false;
+    bool messageDuringRead_ = false;
 };
 
 } // namespace igate::web

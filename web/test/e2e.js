@@ -176,6 +176,7 @@ test('a read fills the boxes with the device settings, after the line sequence',
   await page.waitForFunction(() => document.getElementById('reading').hidden);
   for (const [key, id] of Object.entries(boxes)) assert.equal(await value(page, id), deviceSettings[key], id);
   assert.equal(await dialogText(page), null, 'a good read shows no message');
+  assert.equal(await page.$eval('#status', (s) => s.textContent), 'Done.');
   assert.ok(await exchangeButtonsEnabled(page));
 
   const [open] = await events(page, 'open');
@@ -261,9 +262,11 @@ test('a reply with a record too short for its last field is bad data', async (ct
   await page.click('#connect');
   await page.click('#btRead');
   assert.equal(await waitForDialog(page, 5000), 'Bad data! Load new settings.');
+  assert.equal(await page.$eval('#status', (s) => s.textContent), 'reading');
   assert.equal(await value(page, 'edtWifiSSID'), 'ShortNet', 'fields decoded so far keep their texts');
   await dismiss(page);
   await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
+  assert.equal(await page.$eval('#status', (s) => s.textContent), '', 'not done');
 });
 
 test('unplugged during a write: a port error, not an upload', async (ctx) => {
