@@ -84,8 +84,13 @@ val Step(const std::string &shown, int lastPosition, int delta)
 val Hints()
 {
     val hints = val::array();
-    for (const std::optional<Message> &hint : HintsFor(ThePage().window.configTexts()))
+    const WebWindow &window = ThePage().window;
+    const auto found = HintsFor(window.configTexts());
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        const std::optional<Message> hint
+            = window.keepsNonUtf8(field) ? KeptBytesHint() : found[field];
         hints.call<void>("push", hint ? FormatMessage(*hint) : std::string());
+    }
     return hints;
 }
 

@@ -1,6 +1,7 @@
 #include "web/bind/WebAdapters.h"
 
 #include "util/Message.h"
+#include "util/Utf8.h"
 #include "web/core/PageRules.h"
 
 #include <emscripten.h>
@@ -45,12 +46,14 @@ EM_JS(char *, igate_js_field_text, (int field), {
     stringToUTF8(text, data, size);
     return data;
 });
-EM_JS(char *, igate_js_set_field_text, (int field, const char *text), {
-    const shown = Module.glue.setFieldText(field, UTF8ToString(text));
-    const size = lengthBytesUTF8(shown) + 1;
-    const data = _malloc(size);
-    stringToUTF8(shown, data, size);
-    return data;
+// The browser's own UTF-8 reading: bytes that are not UTF-8 become U+FFFD.
+EM_JS(char *, igate_js_set_field_text, (int field, const char *data, int size), {
+    const text = new TextDecoder().decode(HEAPU8.subarray(data, data + size));
+    const shown = Module.glue.setFieldText(field, text);
+    const length = lengthBytesUTF8(shown) + 1;
+    const copy = _malloc(length);
+    stringToUTF8(shown, copy, length);
+    return copy;
 });
 EM_JS(void, igate_js_window_state, (int what, int on), { Module.glue.windowState(what, !!on); });
 // clang-format on
@@ -172,8 +175,16 @@ void WebWindow::setConfigText(std::size_t field, const std::string &text)
 {
     if (field >= kFieldCount)
         return;
-    shown_[field] = TakeString(igate_js_set_field_text(static_cast<int>(field), text.c_str()));
+    shown_[field] = TakeString(igate_js_set_field_text(static_cast<int>(field), text.data(),
+                                                       static_cast<int>(text.size())));
     exact_[field] = text;
+}
+
+bool WebWindow::keepsNonUtf8(std::size_t field) const
+{
+    if (field >= kFieldCount || !exact_[field] || IsValidUtf8(*exact_[field]))
+        return false;
+    return TakeString(igate_js_field_text(static_cast<int>(field))) == shown_[field];
 }
 
 void WebWindow::setConfigTexts(const ConfigTexts &texts)

@@ -68,6 +68,9 @@ public:
     ConfigTexts configTexts() const override;
     void setConfigText(std::size_t field, const std::string &text) override;
     void setConfigTexts(const ConfigTexts &texts);
+    // The box still shows what a read or a file gave it, and those bytes are
+    // not UTF-8 text: they go to the device and into files as they are.
+    bool keepsNonUtf8(std::size_t field) const;
     std::string portName() const override { return {}; }
     void setReadingIndicatorVisible(bool visible) override;
     void focusPortName() override;

@@ -83,6 +83,13 @@ std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &text
     return hints;
 }
 
+Message KeptBytesHint()
+{
+    return MakeMessage("Hints", IGATE_TR("Hints", "This box holds bytes that are not UTF-8 text; "
+                                                  "they are kept exactly as they are unless you "
+                                                  "edit the box."));
+}
+
 PasscodeOffer OfferPasscode(std::string_view login)
 {
     PasscodeOffer offer;

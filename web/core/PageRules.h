@@ -53,6 +53,10 @@ bool IsDigitsOnly(std::string_view text);
 // is masked, so its hint never shows a passcode.
 std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts);
 
+// The hint of a box that keeps bytes from the device or a file that are not
+// UTF-8 text (it shows them with replacement characters).
+Message KeptBytesHint();
+
 // The passcode helper beside the passcode box.
 struct PasscodeOffer
 {

@@ -269,6 +269,43 @@ test('a reply with a record too short for its last field is bad data', async (ct
   assert.equal(await page.$eval('#status', (s) => s.textContent), '', 'not done');
 });
 
+test('bytes that are not UTF-8 are kept exactly, with a hint, until the box is edited', async (ctx) => {
+  const pad = (bytes, width) => Buffer.concat([bytes, Buffer.alloc(width - bytes.length, ' ')]);
+  const ssid = Buffer.from([0x43, 0x61, 0x66, 0xe9]); // "Café" in Latin-1
+  const record = Buffer.concat([pad(ssid, 30), pad(Buffer.from('pw'), 50),
+    pad(Buffer.from('rotate.aprs2.net'), 30), pad(Buffer.from('N0CALL'), 10),
+    pad(Buffer.from('13023'), 10), pad(Buffer.from('m/50'), 50), pad(Buffer.from('14580'), 5),
+    Buffer.from('07')]);
+  const page = await ctx.page(null, (p) => ({
+    open() {},
+    close() {},
+    write(bytes) {
+      if (Buffer.from(bytes).toString('latin1').startsWith('^PRINTCONFIGS^')) {
+        const reply = Buffer.concat([Buffer.from('^CONFIGS^['), record, Buffer.from(']^')]);
+        p.evaluate((b) => window.__testPort.push(b), Array.from(reply)).catch(() => {});
+      }
+    },
+  }));
+  await page.click('#connect');
+  await page.click('#btRead');
+  await page.waitForFunction(() => document.getElementById('edtmax').value === '7', { timeout: 5000 });
+  assert.equal(await value(page, 'edtWifiSSID'), 'Caf\ufffd');
+  await page.waitForFunction(() => document.getElementById('hint-edtWifiSSID').textContent !== '');
+  assert.match(await page.$eval('#hint-edtWifiSSID', (h) => h.textContent), /not UTF-8/);
+
+  await page.click('#btWriteConfig');
+  assert.equal(await waitForDialog(page, 5000), 'Config uploaded!');
+  await dismiss(page);
+  const frames = (await events(page, 'write')).filter((w) => w.detail.length === 218);
+  assert.equal(frames.length, 1);
+  assert.deepEqual(Buffer.from(frames[0].detail).subarray(15, 15 + 187), record);
+
+  await page.focus('#edtWifiSSID');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction(() => document.getElementById('hint-edtWifiSSID').textContent === '');
+});
+
 test('unplugged during a write: a port error, not an upload', async (ctx) => {
   const sim = ctx.sim();
   const page = await ctx.page(sim);
