@@ -302,8 +302,7 @@
 
   async function start() {
     const started = performance.now();
-    const ui_ = ui;
-    glue = createIgateGlue(ui_);
+    glue = createIgateGlue(ui);
     // Synchronous calls into the core when it is certainly not suspended.
     let instance = null;
     glue.call = (task) => task(instance);

@@ -169,8 +169,10 @@ std::vector<PageText> PageTexts()
         text("fileLoaded", IGATE_TR("Web", "Settings loaded from the file.")),
         text("fileSaved", IGATE_TR("Web", "Settings file saved to your downloads.")),
         text("ok", IGATE_TR("Web", "OK")),
-        text("increase", IGATE_TR("Web", "One more")),
-        text("decrease", IGATE_TR("Web", "One less")),
+        {"increase", MakeMessage("Window", IGATE_TR("Window", "Increase %1"),
+                                 RuleOf(MaxPacketsPerMinute).name)},
+        {"decrease", MakeMessage("Window", IGATE_TR("Window", "Decrease %1"),
+                                 RuleOf(MaxPacketsPerMinute).name)},
         text("done", IGATE_TR("Web", "Done.")),
         text("loading", IGATE_TR("Web", "Loading...")),
     };

@@ -361,6 +361,10 @@ test('boxes: captions as labels, typing limits, digits only, the arrows stop at 
   assert.equal(await value(page, 'edtmax'), '20');
   for (let i = 0; i < 25; i++) await page.keyboard.press('ArrowDown');
   await page.waitForFunction(() => document.getElementById('edtmax').value === '0');
+  await page.click('button[aria-label="Increase Max Packets TX on Minute"]');
+  await page.waitForFunction(() => document.getElementById('edtmax').value === '1');
+  await page.click('button[aria-label="Decrease Max Packets TX on Minute"]');
+  await page.waitForFunction(() => document.getElementById('edtmax').value === '0');
 });
 
 test('a phone-wide screen: one column, nothing wider than the screen', async (ctx) => {
