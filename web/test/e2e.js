@@ -111,8 +111,9 @@ function serve(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-async function openPage(browser, url, bridgeTo) {
+async function openPage(browser, url, bridgeTo, remembered) {
   const page = await browser.newPage();
+  if (remembered) await page.evaluateOnNewDocument(() => { window.__rememberPort = true; });
   await page.setViewport({ width: 560, height: 900 });
   const bridge = { current: null };
   if (process.env.E2E_DEBUG) page.on('console', (m) => console.log('page:', m.text()));
@@ -213,11 +214,14 @@ test('a write sends exactly the 218-byte frame of the boxes and reports it after
   const record = pad('Field Day', 30) + pad('978675645342', 50) + pad('brazil.aprs2.net', 30)
     + pad('PY0XYZ-7', 10) + pad('60718', 10) + pad('t/poim/PY0XYZ-10/80', 50) + pad('14580', 5) + '19';
   const frame = `^WRITECONFIGS^[${record}]^WRITECONFIGS^\n`;
+  // Anything sent after the frame (a read-back) is a print request.
   const writes = await events(page, 'write');
-  assert.equal(writes.length, 1, 'one send');
-  assert.equal(writes[0].detail.length, 218);
+  assert.equal(writes[0].detail.length, 218, 'the frame in one send');
   assert.equal(Buffer.from(writes[0].detail).toString('latin1'), frame);
-  assert.equal(Buffer.concat(page.bridge.current.written).toString('latin1'), frame);
+  assert.equal(page.bridge.current.written[0].toString('latin1'), frame);
+  for (const later of writes.slice(1)) {
+    assert.equal(Buffer.from(later.detail).toString('latin1'), '^PRINTCONFIGS^\n');
+  }
   await waitFor(() => sim.count('rx WRITECONFIGS ok') === 1, 3000, 'the device took the frame');
   assert.match(fs.readFileSync(sim.state, 'utf8'), /^ssid=Field Day$/m);
 
@@ -228,9 +232,23 @@ test('a write sends exactly the 218-byte frame of the boxes and reports it after
   assert.ok(hold >= 195 && hold < 500, `DTR/RTS held ${hold} ms, not 200`);
   const settle = writes[0].at - trail[5].at;
   assert.ok(settle >= 995 && settle < 1500, `frame ${settle} ms after the pulse, not 1000`);
+  const shown = await page.evaluate(() => performance.now());
+  assert.ok(shown - writes[0].at >= 995, 'the report comes at least 1 s after the frame');
   assert.equal((await events(page, 'close')).length, 0, 'the port stays open until OK');
   await dismiss(page);
   await waitFor(async () => (await events(page, 'close')).length === 1, 2000, 'close after OK');
+});
+
+test('a port allowed on an earlier visit is offered again and used without the chooser', async (ctx) => {
+  const sim = ctx.sim();
+  const page = await ctx.page(sim, null, true);
+  await page.waitForFunction(() => document.getElementById('port').textContent.startsWith('Remembered'));
+  assert.equal(await page.$eval('#port', (p) => p.textContent),
+    'Remembered from your last visit: USB serial 10C4:EA60 (Silicon Labs CP210x, likely iGate)');
+  await page.click('#btRead');
+  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack',
+    { timeout: 5000 });
+  assert.equal((await events(page, 'requestPort')).length, 0);
 });
 
 test('a silent device: 25 print requests, then the no-reply message', async (ctx) => {
@@ -476,10 +494,10 @@ const watchdog = setTimeout(() => {
         sims.push(sim);
         return sim;
       },
-      async page(sim, fake) {
+      async page(sim, fake, remembered) {
         const device = sim ? await sim.device() : null;
         const page = await openPage(browser, url,
-          fake || (device ? (p) => new PtyBridge(device, p) : null));
+          fake || (device ? (p) => new PtyBridge(device, p) : null), remembered);
         pages.push(page);
         return page;
       },

@@ -55,7 +55,8 @@
     if (cancelChooser) throw new DOMException('No port selected by the user.', 'NotFoundError');
     return port;
   };
-  serial.getPorts = async () => [];
+  // A port the user allowed on an earlier visit (set by the test).
+  serial.getPorts = async () => (window.__rememberPort ? [port] : []);
   Object.defineProperty(navigator, 'serial', { value: serial, configurable: true });
 
   window.__testPort = {
