@@ -73,7 +73,12 @@ class PtyBridge {
     this.stream.on('data', (data) => {
       this.page.evaluate((bytes) => window.__testPort.push(bytes), Array.from(data)).catch(() => {});
     });
-    this.stream.on('error', () => {});
+    // The device hung up (igate-sim --hangup-after): the adapter is gone.
+    const gone = () => {
+      if (this.stream) this.page.evaluate(() => window.__testPort.unplug()).catch(() => {});
+    };
+    this.stream.on('error', gone);
+    this.stream.on('end', gone);
   }
   write(bytes) {
     this.written.push(Buffer.from(bytes));
@@ -338,14 +343,35 @@ test('unplugged during a write: a port error, not an upload', async (ctx) => {
   assert.ok(await exchangeButtonsEnabled(page));
 });
 
+test('unplugged during a read: a message, the port closed, the boxes as they were', async (ctx) => {
+  const sim = ctx.sim(['--silent', '--hangup-after', '2']);
+  const page = await ctx.page(sim);
+  await page.click('#connect');
+  const before = await Promise.all(Object.values(boxes).map((id) => value(page, id)));
+  await page.click('#btRead');
+  await waitFor(() => sim.count('line hangup') === 1, 5000, 'the hang-up');
+  const text = await waitForDialog(page, 20000);
+  // Before the exchanges learn of lost devices the read runs out of requests.
+  assert.ok(text.startsWith('Serial Port Error!') || text === 'Serial data error. Please try again...', text);
+  await dismiss(page);
+  await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
+  assert.equal((await events(page, 'close')).length, 1);
+  assert.deepEqual(await Promise.all(Object.values(boxes).map((id) => value(page, id))), before);
+});
+
 test('a port held elsewhere: the port error with its cause, buttons usable', async (ctx) => {
   const page = await ctx.page(null);
   await page.click('#connect');
   await page.evaluate(() => window.__testPort.failNextOpen('NetworkError', 'Failed to open serial port.'));
-  await page.click('#btRead');
+  await page.focus('#btRead');
+  await page.keyboard.press('Enter');
   const text = await waitForDialog(page, 3000);
   assert.match(text, /^Serial Port Error!\n\n.*\(Failed to open serial port\.\)/s);
-  await dismiss(page);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'message-ok', 'focus stays in the box');
+  assert.equal(await page.$eval('#message', (d) => d.getAttribute('role')), 'alertdialog');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.getElementById('message').open);
   assert.ok(await exchangeButtonsEnabled(page));
   assert.ok(await page.$eval('#reading', (r) => r.hidden));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'connect');
