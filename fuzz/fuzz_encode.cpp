@@ -105,6 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_CHECK(overflow.has_value() == firstOverflowSeen);
 
+    // Texts that may be sent put no message marker anywhere but at the frame's
+    // own edges, and none into a reply carrying the same record.
+    if (!FindUnencodableField(texts)) {
+        FUZZ_CHECK(frame.find("]^") == 15 + kConfigRecordSize);
+        FUZZ_CHECK(frame.find("^WRITECONFIGS^", 1) == 16 + kConfigRecordSize);
+        const std::string reply = "^CONFIGS^[" + record + "]^";
+        FUZZ_CHECK(reply.find("^CONFIGS^[", 1) == std::string::npos);
+        FUZZ_CHECK(reply.find("]^") == 10 + kConfigRecordSize);
+        FUZZ_CHECK(reply.find("^PRINTCONFIGS^") == std::string::npos);
+        FUZZ_CHECK(record.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
+    }
+
     // Texts the device keeps as they are come back unchanged from the record
     // (the login in capitals).
     if (roundTrips) {

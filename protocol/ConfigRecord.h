@@ -63,7 +63,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
 // Builds the 187-byte record from the eight texts. A text longer than its
 // field (only possible with multi-byte UTF-8) is cut at the last whole
 // character that fits, so the record always keeps its layout; callers that
-// must not lose data check FindOverflowingField first.
+// must not lose data check FindUnencodableField first.
 std::string EncodeConfigRecord(const ConfigTexts &texts);
 
 struct FieldOverflow

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,11 @@ namespace {
 QString Text(const Message &message)
 {
     return QString::fromStdString(FormatMessage(message));
+}
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("SettingsFile", text);
 }
 
 SettingsParse Refuse(const QString &source, const QString &what)
@@ -35,7 +41,7 @@ QString SettingKeyList()
 QString CheckSettingValue(ConfigField field, const QString &value)
 {
     if (field >= kFieldCount)
-        return QStringLiteral("not a setting");
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "not a setting"));
     const std::optional<Message> rule = RefuseSettingValue(field, value.toStdString());
     return rule ? Text(*rule) : QString();
 }
@@ -62,17 +68,21 @@ SettingsParse ReadSettingsStream(std::FILE *stream, const QString &source, Missi
             break;
     }
     if (std::ferror(stream))
-        return Refuse(source, QStringLiteral("cannot be read: %1").arg(qt_error_string(errno)));
+        return Refuse(source, Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be read: %1"))
+                                  .arg(qt_error_string(errno)));
     return ParseSettings(json, source, missing);
 }
 
 SettingsParse LoadSettingsFile(const QString &path, MissingKeys missing)
 {
     if (path == QLatin1String("-"))
-        return ReadSettingsStream(stdin, QStringLiteral("standard input"), missing);
+        return ReadSettingsStream(stdin, Tr(QT_TRANSLATE_NOOP("SettingsFile", "standard input")),
+                                  missing);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Refuse(path, QStringLiteral("cannot be read: ") + file.errorString());
+        return Refuse(
+            path,
+            Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be read: %1")).arg(file.errorString()));
     const QByteArray json = file.read(static_cast<qint64>(kMaxSettingsJsonBytes) + 1);
     return ParseSettings(json, path, missing);
 }
@@ -94,19 +104,24 @@ bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *er
     // A device or a pipe would be replaced by the renamed temporary file.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return fail(QStringLiteral("not a regular file; settings are only saved to files"));
+        return fail(Tr(QT_TRANSLATE_NOOP("SettingsFile",
+                                         "not a regular file; settings are only saved to files")));
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot be written: ") + file.errorString());
+        return fail(
+            Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
     // The file holds the Wi-Fi password and the passcode.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(QStringLiteral("cannot make it private: ") + file.errorString());
+        return fail(Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot make it private: %1"))
+                        .arg(file.errorString()));
     const QByteArray json = FormatSettings(texts);
     // commit() does not notice a failed flush of buffered bytes (a full disk,
     // the size limit): flush first, so a short file never replaces the old one.
     if (file.write(json) != json.size() || !file.flush())
-        return fail(QStringLiteral("cannot be written: ") + file.errorString());
+        return fail(
+            Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
     if (!file.commit())
-        return fail(QStringLiteral("cannot be written: ") + file.errorString());
+        return fail(
+            Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
     return true;
 }
 

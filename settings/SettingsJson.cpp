@@ -82,6 +82,8 @@ public:
     bool number_unsigned(number_unsigned_t value) override { return number(std::to_string(value)); }
     bool number_float(number_float_t value, const string_t &) override
     {
+        if (place_ != Place::Settings || !RuleOf(*field_).digitsOnly)
+            return wrongType();
         if (std::floor(value) != value || std::fabs(value) >= 1e15)
             return fail(Problem(IGATE_TR("SettingsFile", "%1: must be a whole number"), keyName()));
         return number(std::to_string(static_cast<long long>(value)));

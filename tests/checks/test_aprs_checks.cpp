@@ -27,6 +27,13 @@ void ExpectHint(const Hint &message, const std::vector<std::string> &expected)
         return;
     }
     ASSERT_TRUE(hint) << "no hint";
+    // A front end looks the template up under its context; every value has its place.
+    EXPECT_STREQ(message->context, "Hints");
+    const std::string text = message->text;
+    EXPECT_EQ(text.find("%" + std::to_string(message->args.size() + 1)), std::string::npos) << text;
+    for (std::size_t i = 1; i <= message->args.size(); ++i) {
+        EXPECT_NE(text.find("%" + std::to_string(i)), std::string::npos) << text;
+    }
     for (const std::string &piece : expected)
         EXPECT_NE(hint->find(piece), std::string::npos) << '"' << piece << "\" not in: " << *hint;
 }

@@ -39,6 +39,8 @@ TEST_P(FilterCheck, NamesTheFirstBadTermAndWhatWasExpected)
         return;
     }
     ASSERT_TRUE(hint);
+    EXPECT_STREQ(message->context, "Hints");
+    EXPECT_EQ(hint->find('%'), std::string::npos) << *hint; // every placeholder filled
     if (!c.badTerm.empty()) {
         EXPECT_NE(hint->find('"' + c.badTerm + '"'), std::string::npos) << *hint;
     }
@@ -85,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"double_minus", "--m/5", "--m/5", {"type letter"}},
         FilterCase{"lat_91", "r/91/0/50", "r/91/0/50", {"latitude", "-90", "r/lat/lon/dist"}},
         FilterCase{"lat_minus_91", "r/-91/0/50", "r/-91/0/50", {"latitude"}},
+        // Fractions count, in any locale: just above the edge is out, just below in.
+        FilterCase{"lat_a_hair_above_90", "r/90.000001/0/50", "r/90.000001/0/50", {"latitude"}},
+        FilterCase{"lon_a_hair_below_minus_180",
+                   "r/0/-180.0000001/50",
+                   "r/0/-180.0000001/50",
+                   {"longitude"}},
+        FilterCase{"fractions_within", "r/89.999999/-179.9999999/0.001 a/.5/-1.25/.25/-1", "", {}},
+        FilterCase{"area_compares_fractions", "a/10.25/0/10.5/1", "a/10.25/0/10.5/1", {"north"}},
         FilterCase{"lon_181", "r/0/181/50", "r/0/181/50", {"longitude", "-180"}},
         FilterCase{"lat_not_number", "r/north/0/50", "r/north/0/50", {"\"north\"", "not a number"}},
         FilterCase{"lat_trailing_dot", "r/10./0/50", "r/10./0/50", {"not a number"}},

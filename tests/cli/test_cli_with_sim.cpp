@@ -450,6 +450,21 @@ TEST_F(CommandLineWithSim, CheckPrintsKeyAndHintPerLine)
     EXPECT_TRUE(lines[1].startsWith("max_packets: ")) << lines[1].toStdString();
 }
 
+// On a terminal a clean check says so, rather than printing nothing.
+TEST_F(CommandLineWithSim, CleanCheckOnATerminalSaysNoHints)
+{
+    ConfigTexts texts = kDeviceSettings;
+    writeFile("clean.json", FormatSettings(texts));
+    test::Pty terminal;
+    ASSERT_TRUE(terminal.isValid()) << terminal.error();
+    QProcess process;
+    process.setStandardOutputFile(QString::fromStdString(terminal.slavePath()));
+    process.start(IGATE_CONFIG, {"check", file("clean.json")});
+    ASSERT_TRUE(process.waitForFinished(kExchangeMs));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_NE(terminal.readUntil("\n", kExchangeMs).find("no hints"), std::string::npos);
+}
+
 // Hints are printed before the frame goes out, and the frame still goes out.
 TEST_F(CommandLineWithSim, WritePrintsHintsAndStillSends)
 {

@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "text in quotes"},
         BadInput{"fraction", FileWith("max_packets", "2.5"), MissingKeys::Refuse, "max_packets",
                  "whole number"},
+        BadInput{"fraction_for_text", FileWith("aprs_filter", "2.5"), MissingKeys::Refuse,
+                 "aprs_filter", "must be a text in quotes"},
+        BadInput{"top_level_number", "2.5", MissingKeys::Allow, "", "one JSON object"},
         // Values in braces.
         BadInput{"braces_without_hex", R"({"wifi_ssid": {}})", MissingKeys::Allow, "wifi_ssid",
                  "{\"hex\": \"...\"}"},
