@@ -264,6 +264,11 @@ test('a silent device: 25 print requests, then the no-reply message', async (ctx
   assert.equal(await page.$eval('#btRead', (b) => b.disabled), true, 'no second read meanwhile');
   assert.equal(await waitForDialog(page, 20000), 'Serial data error. Please try again...');
   assert.equal(sim.count('rx PRINTCONFIGS'), 25);
+  const requests = (await events(page, 'write')).map((w) => w.at);
+  assert.equal(requests.length, 25);
+  const gaps = requests.slice(1).map((at, i) => at - requests[i]);
+  assert.ok(Math.min(...gaps) >= 490, `print requests ${Math.min(...gaps)} ms apart, not 500`);
+  assert.ok(Math.max(...gaps) < 900, `print requests ${Math.max(...gaps)} ms apart, not 500`);
   assert.equal((await events(page, 'close')).length, 1, 'closed before the message');
   await dismiss(page);
   assert.ok(await exchangeButtonsEnabled(page));
