@@ -16,6 +16,12 @@ def inline_script(html, name, text):
     return html.replace(tag, "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>")
 
 
+# The WebAssembly is inside the core's script: nothing to fetch ahead.
+preload = '<link rel="preload" href="igate-core.wasm" as="fetch" type="application/wasm" crossorigin="anonymous">\n'
+if preload not in html:
+    sys.exit("inline_page: the WebAssembly preload link was not found in index.html")
+html = html.replace(preload, "")
+
 css_tag = '<link rel="stylesheet" href="page.css">'
 if css_tag not in html:
     sys.exit("inline_page: the stylesheet link was not found in index.html")
