@@ -1,5 +1,7 @@
 #include "serial/PortFinder.h"
 
+#include "serial/UsbBridges.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -10,24 +12,6 @@
 namespace igate {
 
 namespace {
-
-// The USB-to-serial bridges found on ESP32 boards. A product id of nullopt
-// matches every product of the vendor.
-struct KnownBridge
-{
-    quint16 vendorId;
-    std::optional<quint16> productId;
-    const char *name;
-};
-
-constexpr std::array<KnownBridge, 6> kKnownBridges = {{
-    {0x10C4, 0xEA60, "Silicon Labs CP210x"},
-    {0x1A86, 0x7523, "WCH CH340/CH341"},
-    {0x1A86, 0x55D4, "WCH CH9102"},
-    {0x0403, 0x6001, "FTDI FT232R"},
-    {0x0403, 0x6015, "FTDI FT231X"},
-    {0x303A, std::nullopt, "Espressif USB serial"},
-}};
 
 QString HexId(quint16 id)
 {
@@ -119,13 +103,8 @@ std::vector<PortFacts> SystemPortSource::ports() const
 
 QString BridgeName(std::optional<quint16> vendorId, std::optional<quint16> productId)
 {
-    if (!vendorId)
-        return {};
-    for (const KnownBridge &bridge : kKnownBridges) {
-        if (bridge.vendorId == *vendorId && (!bridge.productId || bridge.productId == productId))
-            return QString::fromLatin1(bridge.name);
-    }
-    return {};
+    const UsbBridge *bridge = FindUsbBridge(vendorId, productId);
+    return bridge ? QString::fromLatin1(bridge->name) : QString();
 }
 
 std::vector<FoundPort> FindPorts(const PortSource &source)

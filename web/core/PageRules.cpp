@@ -1,0 +1,181 @@
+#include "web/core/PageRules.h"
+
+#include "checks/AprsChecks.h"
+#include "serial/UsbBridges.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace igate::web {
+
+const std::array<PageField, kFieldCount> kPageFields{{
+    {WifiSsid, "edtWifiSSID", "MyWIFI", false},
+    {WifiPassword, "edtWifiPASSWD", "978675645342", true},
+    {AprsServer, "edtAPRSServer", "brazil.aprs2.net", false},
+    {AprsServerPort, "EdtAPRSSVPort", "14580", false},
+    {AprsLogin, "edtaprsLogin", "PY0XYZ-10", false},
+    {AprsPasscode, "edtaprspasswd", "60718", true},
+    {AprsFilter, "edtFilter", "t/poim/PY0XYZ-10/80", false},
+    {MaxPacketsPerMinute, "edtmax", "20", false},
+}};
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimSpace(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The value of a text of digits 0-9, saturated just above limit so that long
+// digit strings cannot overflow; nullopt for anything else.
+std::optional<long long> DigitsValue(std::string_view text, long long limit)
+{
+    if (text.empty() || !IsDigitsOnly(text))
+        return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (value <= limit)
+            value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string HexId(std::uint16_t id)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(id));
+    return text;
+}
+
+} // namespace
+
+bool IsDigitsOnly(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+StepResult StepMaxPackets(std::string_view shownText, int lastPosition, int delta)
+{
+    const long long low = kMaxPacketsWindowRange.min;
+    const long long high = kMaxPacketsWindowRange.max;
+    long long current = std::clamp(static_cast<long long>(lastPosition), low, high);
+    if (const auto shown = DigitsValue(TrimSpace(shownText), high))
+        current = std::clamp(*shown, low, high);
+    const long long next = std::clamp(current + delta, low, high);
+    return {static_cast<int>(next), next != current};
+}
+
+std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts)
+{
+    std::array<std::optional<Message>, kFieldCount> hints;
+    for (const SettingHint &hint : CheckSettings(texts))
+        hints[hint.field] = hint.message;
+    hints[AprsPasscode] = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode]);
+    return hints;
+}
+
+Message KeptBytesHint()
+{
+    return MakeMessage("Hints", IGATE_TR("Hints", "This box holds bytes that are not UTF-8 text; "
+                                                  "they are kept exactly as they are unless you "
+                                                  "edit the box."));
+}
+
+PasscodeOffer OfferPasscode(std::string_view login)
+{
+    PasscodeOffer offer;
+    const std::string call = BaseCallsign(login);
+    if (CheckLogin(call)) {
+        offer.label
+            = MakeMessage("Hints", IGATE_TR("Hints", "Use the passcode for the login (it is not a "
+                                                     "callsign)"));
+        return offer;
+    }
+    offer.usable = true;
+    offer.passcode = std::to_string(AprsPasscodeOf(login));
+    offer.label = MakeMessage("Hints", IGATE_TR("Hints", "Use the passcode for %1: %2"), call,
+                              offer.passcode);
+    return offer;
+}
+
+Message DescribePort(std::optional<std::uint16_t> vendorId, std::optional<std::uint16_t> productId)
+{
+    if (!vendorId)
+        return MakeMessage("Web", IGATE_TR("Web", "a serial port without USB ids"));
+    const std::string ids = HexId(*vendorId) + ":" + (productId ? HexId(*productId) : "????");
+    if (const UsbBridge *bridge = FindUsbBridge(vendorId, productId)) {
+        return MakeMessage("Web", IGATE_TR("Web", "USB serial %1 (%2, likely iGate)"), ids,
+                           bridge->name);
+    }
+    return MakeMessage("Web", IGATE_TR("Web", "USB serial %1"), ids);
+}
+
+Message DescribeOpenFailure(std::string_view errorName, std::string_view browserMessage)
+{
+    const std::string said(browserMessage.empty() ? errorName : browserMessage);
+    if (errorName == "NoPort")
+        return MakeMessage("Web", IGATE_TR("Web", "No port chosen. Press Connect."));
+    if (errorName == "InvalidStateError") {
+        return MakeMessage("Web",
+                           IGATE_TR("Web", "The port is already open in this page or "
+                                           "another tab (%1). Close it there and try "
+                                           "again."),
+                           said);
+    }
+    return MakeMessage("Web",
+                       IGATE_TR("Web", "The port could not be opened (%1). Another "
+                                       "program or browser tab may be using it, or the "
+                                       "device was unplugged."),
+                       said);
+}
+
+std::vector<PageText> PageTexts()
+{
+    const auto text = [](const char *key, const char *english) {
+        return PageText{key, MakeMessage("Web", english)};
+    };
+    return {
+        text("title", IGATE_TR("Web", "ESP32 APRS iGate")),
+        text("appTitle", IGATE_TR("Web", "ESP32 Quillon iGate Config")),
+        text("filters", IGATE_TR("Web", "iGate Internet > RF Filters")),
+        text("readConfig", IGATE_TR("Web", "Read Config")),
+        text("writeConfig", IGATE_TR("Web", "Write Config")),
+        text("reading", IGATE_TR("Web", "reading")),
+        text("connect", IGATE_TR("Web", "Connect")),
+        text("showAll", IGATE_TR("Web", "Show every port, not only ESP32 USB bridges")),
+        text("serial", IGATE_TR("Web", "Serial:")),
+        text("noPort", IGATE_TR("Web", "No port chosen. Press Connect.")),
+        text("chooserCancelled", IGATE_TR("Web", "No port was chosen.")),
+        text("remembered", IGATE_TR("Web", "Remembered from your last visit:")),
+        text("portChosen", IGATE_TR("Web", "Port:")),
+        text("portGone", IGATE_TR("Web", "The port was unplugged. Plug it in and press Connect.")),
+        text("noSerial",
+             IGATE_TR("Web", "This browser cannot reach serial ports. Web Serial is in Chrome and "
+                             "Edge 89 or later, Opera, Firefox 151 or later on the desktop, and "
+                             "Chrome 138 or later on Android (with a USB OTG cable); Safari has "
+                             "none. Saving, loading and checking settings work here.")),
+        text("saveFile", IGATE_TR("Web", "Save Settings to File...")),
+        text("loadFile", IGATE_TR("Web", "Load Settings from File...")),
+        text("fileName", IGATE_TR("Web", "igate-settings.json")),
+        text("fileLoaded", IGATE_TR("Web", "Settings loaded from the file.")),
+        text("fileSaved", IGATE_TR("Web", "Settings file saved to your downloads.")),
+        text("ok", IGATE_TR("Web", "OK")),
+        {"increase", MakeMessage("Window", IGATE_TR("Window", "Increase %1"),
+                                 RuleOf(MaxPacketsPerMinute).name)},
+        {"decrease", MakeMessage("Window", IGATE_TR("Window", "Decrease %1"),
+                                 RuleOf(MaxPacketsPerMinute).name)},
+        text("done", IGATE_TR("Web", "Done.")),
+        text("loading", IGATE_TR("Web", "Loading...")),
+    };
+}
+
+} // namespace igate::web

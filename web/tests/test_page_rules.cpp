@@ -1,0 +1,117 @@
+// The page's own rules: the packet arrows, typing filters, port names and the
+// passcode helper, as the window applies them.
+
+#include "web/core/PageRules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace igate::web {
+namespace {
+
+struct StepCase
+{
+    const char *shown;
+    int last;
+    int delta;
+    int position;
+    bool changed;
+};
+
+class MaxPacketsStep : public testing::TestWithParam<StepCase>
+{
+};
+
+TEST_P(MaxPacketsStep, StartsFromTheShownNumberAndStopsAtTheEnds)
+{
+    const StepCase &c = GetParam();
+    const StepResult step = StepMaxPackets(c.shown, c.last, c.delta);
+    EXPECT_EQ(step.position, c.position);
+    EXPECT_EQ(step.changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaxPacketsStep,
+    testing::Values(StepCase{"7", 20, +1, 8, true},    // after a read filled in 7
+                    StepCase{"20", 20, +1, 20, false}, // stops at the top
+                    StepCase{"0", 5, -1, 0, false},    // stops at the bottom
+                    StepCase{" 3 ", 20, -1, 2, true},  // trimmed text counts
+                    StepCase{"-5", 9, +1, 10, true},   // not digits only: last position
+                    StepCase{"99", 3, -1, 19, true},   // limited to 0..20 first
+                    StepCase{"", 4, +1, 5, true},      // empty: last position
+                    StepCase{"1x", 12, +1, 13, true},  // trailing letter: last position
+                    StepCase{"99999999999999999999999", 0, -1, 19, true})); // no overflow
+
+TEST(PageFields, FollowTheWindowsTabOrderAndCoverEveryField)
+{
+    std::set<ConfigField> seen;
+    for (const PageField &row : kPageFields)
+        seen.insert(row.field);
+    EXPECT_EQ(seen.size(), kFieldCount);
+    EXPECT_STREQ(kPageFields.front().rule().caption, "Wifi SSID:");
+    EXPECT_EQ(kPageFields[3].field, AprsServerPort); // the port follows the server
+    EXPECT_EQ(kPageFields.back().field, MaxPacketsPerMinute);
+}
+
+TEST(Passcode, OffersTheLoginsPasscodeOnlyForACallsign)
+{
+    const PasscodeOffer offer = OfferPasscode("n0call-10");
+    EXPECT_TRUE(offer.usable);
+    EXPECT_EQ(offer.passcode, "13023");
+    EXPECT_EQ(FormatMessage(offer.label), "Use the passcode for N0CALL: 13023");
+
+    const PasscodeOffer none = OfferPasscode("hello world");
+    EXPECT_FALSE(none.usable);
+    EXPECT_TRUE(none.passcode.empty());
+}
+
+TEST(Hints, PasscodeHintNeverShowsAPasscode)
+{
+    ConfigTexts texts{"MyWIFI", "pw", "rotate.aprs2.net", "N0CALL", "12345", "", "14580", "20"};
+    const auto hints = HintsFor(texts);
+    ASSERT_TRUE(hints[AprsPasscode]);
+    const std::string text = FormatMessage(*hints[AprsPasscode]);
+    EXPECT_EQ(text.find("13023"), std::string::npos);
+    EXPECT_EQ(text.find("12345"), std::string::npos);
+}
+
+struct PortCase
+{
+    std::optional<std::uint16_t> vendor;
+    std::optional<std::uint16_t> product;
+    const char *text;
+};
+
+class PortNames : public testing::TestWithParam<PortCase>
+{
+};
+
+TEST_P(PortNames, NameTheBridgeOfAnEsp32Board)
+{
+    EXPECT_EQ(FormatMessage(DescribePort(GetParam().vendor, GetParam().product)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortNames,
+    testing::Values(
+        PortCase{0x10C4, 0xEA60, "USB serial 10C4:EA60 (Silicon Labs CP210x, likely iGate)"},
+        PortCase{0x303A, 0x1001, "USB serial 303A:1001 (Espressif USB serial, likely iGate)"},
+        PortCase{0x10C4, 0xEA70, "USB serial 10C4:EA70"}, // another product of the vendor
+        PortCase{0x2341, std::nullopt, "USB serial 2341:????"},
+        PortCase{std::nullopt, std::nullopt, "a serial port without USB ids"}));
+
+TEST(OpenFailure, NamesTheCauseAndKeepsTheBrowsersWords)
+{
+    EXPECT_EQ(FormatMessage(DescribeOpenFailure("NoPort", "")), "No port chosen. Press Connect.");
+    const std::string busy
+        = FormatMessage(DescribeOpenFailure("NetworkError", "Failed to open serial port."));
+    EXPECT_NE(busy.find("(Failed to open serial port.)"), std::string::npos);
+    EXPECT_NE(busy.find("Another program"), std::string::npos);
+    const std::string twice = FormatMessage(DescribeOpenFailure("InvalidStateError", ""));
+    EXPECT_NE(twice.find("(InvalidStateError)"), std::string::npos);
+}
+
+} // namespace
+} // namespace igate::web
