@@ -21,6 +21,9 @@ namespace igate::cli {
 namespace {
 
 bool g_stdoutClosed = false;
+// A write to standard output failed and was reported: the command has failed
+// already, and the final flush would only say it again (without a cause).
+bool g_stdoutFailureReported = false;
 
 QString Tr(const char *text)
 {
@@ -152,6 +155,7 @@ bool WriteStandardOutput(std::string_view bytes, QString *error)
     const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (written != bytes.size() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         *error = OutputFailure(errno);
+        g_stdoutFailureReported = true;
         return false;
     }
     return true;
@@ -163,7 +167,7 @@ bool FinishStandardOutput(QString *error)
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const int flushError = errno;
     const bool closed = std::fclose(stdout) == 0;
-    if (flushed && closed)
+    if ((flushed && closed) || g_stdoutFailureReported)
         return true;
     *error = OutputFailure(flushed ? errno : flushError);
     return false;
