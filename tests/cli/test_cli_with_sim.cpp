@@ -504,6 +504,8 @@ TEST_P(FailingOutput, Exits1NamingIt)
         = RunInShell(QLatin1String(c.redirect), arguments, {}, QLatin1String(c.before));
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    // Said once: the final flush does not report the same failure again.
+    EXPECT_EQ(run.err.count(QLatin1String("igate-config: ")), 1) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Usage:")) << run.err.toStdString();
     igate::test::ProcessEventsFor(100);
     if (c.deviceUntouched)
