@@ -5,6 +5,7 @@
 #include "cli/StandardStreams.h"
 #include "igate/Version.h"
 #include "settings/SettingsFile.h"
+#include "util/Utf8.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ bool FillValuesFromStandardInput(std::vector<Assignment> &assignments)
             continue;
         const std::string &bytes = (*read.values)[next++];
         const QLatin1String key(SettingKeyForField(assignment.field));
-        if (!IsUtf8(bytes)) {
+        if (!IsValidUtf8(bytes)) {
             PrintError(Tr("set: %1: holds bytes that are not UTF-8 text").arg(key));
             return false;
         }

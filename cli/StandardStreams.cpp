@@ -3,7 +3,6 @@
 #include "util/ValueLines.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <csignal>
@@ -171,13 +170,6 @@ bool FinishStandardOutput(QString *error)
         return true;
     *error = OutputFailure(flushed ? errno : flushError);
     return false;
-}
-
-bool IsUtf8(std::string_view bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return !decoder.hasError();
 }
 
 ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys)

@@ -29,9 +29,6 @@ bool WriteStandardOutput(std::string_view bytes, QString *error);
 // anything printed to it since the start did not get through.
 bool FinishStandardOutput(QString *error);
 
-// Whether bytes are UTF-8 text.
-bool IsUtf8(std::string_view bytes);
-
 // One value per key, in order. On a terminal each is asked for with the key
 // as prompt and typed without echo; otherwise standard input is read to its
 // end and must hold exactly one line per key (its line end, LF or CR LF,

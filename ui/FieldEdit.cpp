@@ -1,4 +1,5 @@
 #include "ui/FieldEdit.h"
+#include "util/Utf8.h"
 
 #include "ui/TextLimit.h"
 
@@ -119,12 +120,6 @@ bool opensContextMenu(const QKeyEvent *event)
 
 } // namespace
 
-bool IsUtf8(const std::string &bytes)
-{
-    const QByteArray raw = QByteArray::fromStdString(bytes);
-    return QString::fromUtf8(raw).toUtf8() == raw;
-}
-
 FieldEdit::FieldEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -166,7 +161,7 @@ std::string FieldEdit::bytes() const
 
 bool FieldEdit::holdsNonUtf8Bytes() const
 {
-    return keptBytes_ && text() == keptText_ && !IsUtf8(*keptBytes_);
+    return keptBytes_ && text() == keptText_ && !igate::IsValidUtf8(*keptBytes_);
 }
 
 void FieldEdit::setSecret(bool secret)

@@ -67,6 +67,3 @@ private:
     QAction *reveal_ = nullptr;
     QList<QKeySequence> reserved_;
 };
-
-// True when bytes are valid UTF-8 text.
-bool IsUtf8(const std::string &bytes);

@@ -7,6 +7,7 @@
 #include "cli/StandardStreams.h"
 #include "serial/PortFinder.h"
 #include "tests/support/WindowDefaults.h"
+#include "util/Utf8.h"
 #include "util/ValueLines.h"
 
 #include <gtest/gtest.h>
@@ -232,9 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, Utf8IsToldFromOtherBytes)
 {
     for (const std::string text : {"", "plain", "caf\xc3\xa9", "\xef\xbf\xbd", "\xf0\x9f\x93\xa1"})
-        EXPECT_TRUE(IsUtf8(text)) << text;
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
     for (const std::string text : {"caf\xe9", "\xc3", "\xff", "\xc0\xaf", "\xed\xa0\x80"})
-        EXPECT_FALSE(IsUtf8(text)) << text;
+        EXPECT_FALSE(IsValidUtf8(text)) << text;
 }
 
 struct BadLine
