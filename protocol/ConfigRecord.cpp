@@ -1,5 +1,7 @@
 #include "protocol/ConfigRecord.h"
 
+#include "util/Utf8.h"
+
 #include <limits>
 
 namespace igate {
@@ -43,50 +45,6 @@ std::vector<std::string_view> SplitViews(std::string_view text, std::string_view
     return pieces;
 }
 
-// Length of the well-formed UTF-8 sequence starting at text[pos], or 0 when
-// the byte there does not start one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos)
-{
-    const auto byteAt = [&](std::size_t i) {
-        return static_cast<unsigned char>(text[i]);
-    };
-    const unsigned char lead = byteAt(pos);
-    if (lead < 0x80)
-        return 1;
-
-    std::size_t length = 0;
-    unsigned char low = 0x80; // allowed range of the second byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0; // no overlong forms
-        else if (lead == 0xED)
-            high = 0x9F; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() - pos < length)
-        return 0;
-    const unsigned char second = byteAt(pos + 1);
-    if (second < low || second > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        const unsigned char next = byteAt(pos + i);
-        if (next < 0x80 || next > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
 // The longest prefix of text that fits in width bytes without splitting a
 // UTF-8 character; a byte that is not part of a valid character counts alone.
 std::string_view CutToWidth(std::string_view text, std::size_t width)
@@ -95,7 +53,7 @@ std::string_view CutToWidth(std::string_view text, std::size_t width)
         return text;
     std::size_t end = 0;
     while (end < text.size()) {
-        std::size_t unit = Utf8SequenceLength(text, end);
+        std::size_t unit = Utf8CharLength(text, end);
         if (unit == 0)
             unit = 1;
         if (end + unit > width)

@@ -2,10 +2,7 @@
 
 namespace igate {
 
-namespace {
-
-// Length of the well-formed character starting at text[pos], or 0.
-std::size_t CharLength(std::string_view text, std::size_t pos)
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos)
 {
     const auto byteAt = [text](std::size_t i) {
         return static_cast<unsigned char>(text[i]);
@@ -38,13 +35,11 @@ std::size_t CharLength(std::string_view text, std::size_t pos)
     return length;
 }
 
-} // namespace
-
 std::size_t FirstInvalidUtf8(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t length = CharLength(text, pos);
+        const std::size_t length = Utf8CharLength(text, pos);
         if (length == 0)
             return pos;
         pos += length;

@@ -7,6 +7,10 @@
 
 namespace igate {
 
+// Length of the well-formed UTF-8 character starting at text[pos] (1 to 4),
+// or 0 when the byte there does not start one.
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
+
 // Offset of the first byte that does not belong to a well-formed UTF-8
 // character (overlong forms, surrogates and code points above U+10FFFF
 // included), or std::string_view::npos when text is valid UTF-8.
