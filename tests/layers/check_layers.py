@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Checks the include graph between the source folders.
+
+The Qt-free cores (util/, protocol/, checks/) build for the browser page and
+the fuzzers: they include nothing from a higher folder and no Qt header. No
+two folders include each other, directly or through others. Prints what is
+wrong and exits 1, or prints the graph and exits 0.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+SOURCES = ["util", "protocol", "checks", "settings", "serial", "exchange", "i18n", "cli", "ui",
+           "app", "tools", "web"]
+# Each core folder and the folders below it.
+CORES = {"util": {"util"}, "protocol": {"protocol", "util"},
+         "checks": {"checks", "protocol", "util"}}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+
+graph = {folder: set() for folder in SOURCES}
+problems = []
+for folder in SOURCES:
+    for path in sorted((ROOT / folder).rglob("*")):
+        if path.suffix not in {".h", ".cpp"}:
+            continue
+        for target in INCLUDE.findall(path.read_text(errors="replace")):
+            top = target.split("/", 1)[0]
+            if folder in CORES and (target.startswith("Q") or target.startswith("qt")):
+                problems.append(f"{path.relative_to(ROOT)}: Qt header <{target}> in a Qt-free folder")
+            if "/" not in target or top not in graph or top == folder:
+                continue
+            graph[folder].add(top)
+            if folder in CORES and top not in CORES[folder]:
+                problems.append(f"{path.relative_to(ROOT)}: includes {target}, above {folder}/")
+
+# A cycle between folders, found by depth-first search.
+state = {}
+def visit(folder, trail):
+    state[folder] = "open"
+    for nxt in sorted(graph[folder]):
+        if state.get(nxt) == "open":
+            problems.append("folders include each other: " + " -> ".join(trail + [folder, nxt]))
+        elif nxt not in state:
+            visit(nxt, trail + [folder])
+    state[folder] = "done"
+for folder in SOURCES:
+    if folder not in state:
+        visit(folder, [])
+
+if problems:
+    print("\n".join(problems))
+    sys.exit(1)
+for folder in SOURCES:
+    print(f"{folder}/ -> {', '.join(sorted(graph[folder])) or '(nothing)'}")
