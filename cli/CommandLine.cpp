@@ -291,8 +291,10 @@ QString UsageText()
         lines << QStringLiteral("  igate-config %1 %2")
                      .arg(QLatin1String(entry.synopsis), -33)
                      .arg(Tr(entry.summary));
-    lines << Tr("  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
-                "--version");
+    lines << QCoreApplication::translate(
+        "CommandLine",
+        "  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
+        "--version");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -303,7 +305,8 @@ QString HelpText()
               "CommandLine", "igate-config: settings of an ESP32 APRS iGate over its serial "
                              "port (9600 8N1).\n\n")
           + UsageText();
-    text += Tr(
+    text += QCoreApplication::translate(
+        "CommandLine",
         "\nOptions:\n"
         "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
         "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
@@ -318,12 +321,13 @@ QString HelpText()
         "  --version        the program's version\n");
     text += QCoreApplication::translate("CommandLine", "\nKeys of settings files and of set: %1.\n")
                 .arg(SettingKeyList());
-    text
-        += Tr("KEY=- takes that value from standard input, one line each in the order given; on a\n"
-              "terminal it is typed without echo. Give secrets this way: the arguments of a\n"
-              "program are visible to every user of the computer.\n"
-              "  igate-config set --port /dev/ttyUSB0 wifi_password=-\n"
-              "  igate-config set --port /dev/ttyUSB0 aprs_passcode=- < passcode.txt\n");
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "KEY=- takes that value from standard input, one line each in the order given; on a\n"
+        "terminal it is typed without echo. Give secrets this way: the arguments of a\n"
+        "program are visible to every user of the computer.\n"
+        "  igate-config set --port /dev/ttyUSB0 wifi_password=-\n"
+        "  igate-config set --port /dev/ttyUSB0 aprs_passcode=- < passcode.txt\n");
     text += QCoreApplication::translate("CommandLine",
                                         "\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
     for (const Subcommand &entry : kSubcommands)

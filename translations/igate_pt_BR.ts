@@ -220,6 +220,55 @@ inválido.
         <source>no value typed for %1</source>
         <translation>nenhum valor digitado para %1</translation>
     </message>
+    <message>
+        <source>  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, --version</source>
+        <translation>  --trace FILE (qualquer modo), --trace-secrets, --no-verify (write, set), --help, --version</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
+  --trace FILE     record the serial line in FILE: open, DTR/RTS, bytes sent and
+                   received, close, with milliseconds since start; the Wi-Fi
+                   password and the passcode are masked with *
+  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
+  --no-verify      write, set: send the settings without reading them back
+                   (for a device that never answers); the exit status then
+                   says only that they were sent
+  --help           this text
+  --version        the program&apos;s version
+</source>
+        <translation>
+Opções:
+  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
+                   saída padrão
+  --trace FILE     registra a linha serial em FILE: abertura, DTR/RTS, bytes
+                   enviados e recebidos, fechamento, com os milissegundos desde o
+                   início; a senha do Wi-Fi e a senha (passcode) são mascaradas com *
+  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
+  --no-verify      write, set: envia as configurações sem lê-las de volta
+                   (para um dispositivo que nunca responde); o status de saída
+                   então diz só que elas foram enviadas
+  --help           este texto
+  --version        a versão do programa
+</translation>
+    </message>
+    <message>
+        <source>KEY=- takes that value from standard input, one line each in the order given; on a
+terminal it is typed without echo. Give secrets this way: the arguments of a
+program are visible to every user of the computer.
+  igate-config set --port /dev/ttyUSB0 wifi_password=-
+  igate-config set --port /dev/ttyUSB0 aprs_passcode=- &lt; passcode.txt
+</source>
+        <translation>KEY=- toma esse valor da entrada padrão, uma linha para cada, na ordem dada; num
+terminal ele é digitado sem eco. Dê as senhas desta forma: os argumentos de um
+programa ficam visíveis para todo usuário do computador.
+  igate-config set --port /dev/ttyUSB0 wifi_password=-
+  igate-config set --port /dev/ttyUSB0 aprs_passcode=- &lt; passcode.txt
+</translation>
+    </message>
 </context>
 <context>
     <name>Exchange</name>
