@@ -46,8 +46,9 @@ int main(int argc, char *argv[])
     // What is left once Qt has taken its own options.
     const auto parsed = igate::cli::ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!parsed.options || parsed.options->command != igate::cli::Command::Window)
-        return igate::cli::UsageError(parsed.options ? QStringLiteral("unexpected arguments")
-                                                     : parsed.error);
+        return igate::cli::UsageError(
+            parsed.options ? QCoreApplication::translate("CommandLine", "unexpected arguments")
+                           : parsed.error);
     const igate::cli::Options &options = *parsed.options;
 
     QString traceError;

@@ -31,20 +31,24 @@ struct Subcommand
 
 const std::array<Subcommand, 6> kSubcommands{{
     {"read", Command::Read, "read  --port PORT [-o FILE]",
-     "device settings as JSON, to stdout or FILE", "read --port /dev/ttyUSB0 -o backup.json", true,
-     true, 0, 0, "", &RunRead},
-    {"write", Command::Write, "write --port PORT FILE", "send the settings in FILE (- for stdin)",
+     QT_TRANSLATE_NOOP("CommandLine", "device settings as JSON, to stdout or FILE"),
+     "read --port /dev/ttyUSB0 -o backup.json", true, true, 0, 0, "", &RunRead},
+    {"write", Command::Write, "write --port PORT FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "send the settings in FILE (- for stdin)"),
      "write --port /dev/ttyUSB0 backup.json", true, false, 1, 1, "FILE", &RunWrite},
     {"set", Command::Set, "set   --port PORT KEY=VALUE...",
-     "read, change those keys, write, read back and compare",
+     QT_TRANSLATE_NOOP("CommandLine", "read, change those keys, write, read back and compare"),
      "set --port /dev/ttyUSB0 aprs_filter=m/50 wifi_password=-", true, false, 1, -1, "KEY=VALUE",
      &RunSet},
-    {"ports", Command::Ports, "ports", "the serial ports found, likely iGates marked", "ports",
+    {"ports", Command::Ports, "ports",
+     QT_TRANSLATE_NOOP("CommandLine", "the serial ports found, likely iGates marked"), "ports",
      false, false, 0, 0, "", &RunPorts},
-    {"check", Command::Check, "check FILE", "APRS hints on a settings file (exit 1 if any)",
+    {"check", Command::Check, "check FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "APRS hints on a settings file (exit 1 if any)"),
      "check backup.json", false, false, 1, 1, "FILE", &RunCheck},
-    {"passcode", Command::Passcode, "passcode CALLSIGN", "the APRS-IS passcode of a callsign",
-     "passcode PY0XYZ-10", false, false, 1, 1, "CALLSIGN", &RunPasscode},
+    {"passcode", Command::Passcode, "passcode CALLSIGN",
+     QT_TRANSLATE_NOOP("CommandLine", "the APRS-IS passcode of a callsign"), "passcode PY0XYZ-10",
+     false, false, 1, 1, "CALLSIGN", &RunPasscode},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -264,17 +268,31 @@ bool WantsCommandLine(const QStringList &arguments)
     return !(first.startsWith(QLatin1Char('-')) && !first.startsWith(QLatin1String("--")));
 }
 
+namespace {
+
+// A help text marked where it is written (a subcommand's summary).
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+} // namespace
+
 QString UsageText()
 {
-    QStringList lines{QStringLiteral("Usage:"),
-                      QStringLiteral("  igate-config                                   the window"),
-                      QStringLiteral("  igate-config --port PORT                       the "
-                                     "window, Serial: set to PORT")};
+    QStringList lines{
+        QCoreApplication::translate("CommandLine", "Usage:"),
+        QCoreApplication::translate("CommandLine",
+                                    "  igate-config                                   the window"),
+        QCoreApplication::translate("CommandLine",
+                                    "  igate-config --port PORT                       the "
+                                    "window, Serial: set to PORT")};
     for (const Subcommand &entry : kSubcommands)
         lines << QStringLiteral("  igate-config %1 %2")
                      .arg(QLatin1String(entry.synopsis), -33)
-                     .arg(QLatin1String(entry.summary));
-    lines << QStringLiteral(
+                     .arg(Tr(entry.summary));
+    lines << QCoreApplication::translate(
+        "CommandLine",
         "  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
         "--version");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -282,10 +300,13 @@ QString UsageText()
 
 QString HelpText()
 {
-    QString text = QStringLiteral("igate-config: settings of an ESP32 APRS iGate over its serial "
-                                  "port (9600 8N1).\n\n")
-                   + UsageText();
-    text += QStringLiteral(
+    QString text
+        = QCoreApplication::translate(
+              "CommandLine", "igate-config: settings of an ESP32 APRS iGate over its serial "
+                             "port (9600 8N1).\n\n")
+          + UsageText();
+    text += QCoreApplication::translate(
+        "CommandLine",
         "\nOptions:\n"
         "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
         "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
@@ -298,7 +319,8 @@ QString HelpText()
         "                   says only that they were sent\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
-    text += QStringLiteral("\nKeys of settings files and of set: %1.\n").arg(SettingKeyList());
+    text += QCoreApplication::translate("CommandLine", "\nKeys of settings files and of set: %1.\n")
+                .arg(SettingKeyList());
     text += QCoreApplication::translate(
         "CommandLine",
         "KEY=- takes that value from standard input, one line each in the order given; on a\n"
@@ -306,15 +328,17 @@ QString HelpText()
         "program are visible to every user of the computer.\n"
         "  igate-config set --port /dev/ttyUSB0 wifi_password=-\n"
         "  igate-config set --port /dev/ttyUSB0 aprs_passcode=- < passcode.txt\n");
-    text += QStringLiteral("\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
+    text += QCoreApplication::translate("CommandLine",
+                                        "\nExamples:\n  igate-config --port /dev/ttyUSB0\n");
     for (const Subcommand &entry : kSubcommands)
         text += QStringLiteral("  igate-config %1\n").arg(QLatin1String(entry.example));
-    text += QStringLiteral("  igate-config read --port /dev/ttyUSB0 --trace read.trace\n"
-                           "\nA write is done once the device, read back, holds what was sent:\n"
-                           "the login in capitals, blanks at the ends dropped.\n"
-                           "\nExit status: 0 done; 1 the device or port failed (or did not give\n"
-                           "back what was written, or check found hints); 2 bad usage or a bad\n"
-                           "file.\n");
+    text += QStringLiteral("  igate-config read --port /dev/ttyUSB0 --trace read.trace\n");
+    text += QCoreApplication::translate(
+        "CommandLine", "\nA write is done once the device, read back, holds what was sent:\n"
+                       "the login in capitals, blanks at the ends dropped.\n"
+                       "\nExit status: 0 done; 1 the device or port failed (or did not give\n"
+                       "back what was written, or check found hints); 2 bad usage or a bad\n"
+                       "file.\n");
     return text;
 }
 

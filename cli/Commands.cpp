@@ -17,11 +17,6 @@ namespace igate::cli {
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 QString Quoted(const std::string &text)
 {
     return QLatin1Char('"') + QString::fromStdString(text) + QLatin1Char('"');
@@ -35,13 +30,18 @@ void NoteStoredDifferently(const ConfigTexts &texts, const std::vector<ConfigFie
         if (stored[field] == texts[field])
             continue;
         if (IsSecretField(field))
-            std::fprintf(stderr, "%s\n",
-                         qUtf8Printable(Tr("note: the device stores %1 differently from the "
-                                           "value given")
-                                            .arg(QLatin1String(SettingKeyForField(field)))));
+            std::fprintf(
+                stderr, "%s\n",
+                qUtf8Printable(QCoreApplication::translate(
+                                   "CommandLine", "note: the device stores %1 differently from the "
+                                                  "value given")
+                                   .arg(QLatin1String(SettingKeyForField(field)))));
         else
-            std::fprintf(stderr, "note: the device stores %s as %s\n", SettingKeyForField(field),
-                         qUtf8Printable(Quoted(stored[field])));
+            std::fprintf(
+                stderr, "%s\n",
+                qUtf8Printable(
+                    QCoreApplication::translate("CommandLine", "note: the device stores %1 as %2")
+                        .arg(QLatin1String(SettingKeyForField(field)), Quoted(stored[field]))));
     }
 }
 
@@ -79,14 +79,18 @@ int EndSession(DeviceSession &session, int status)
 QString OutputProblem(const QString &path)
 {
     if (path == QLatin1String("-"))
-        return StandardOutputClosed() ? Tr("cannot write to standard output: it is closed")
+        return StandardOutputClosed() ? QCoreApplication::translate(
+                   "CommandLine", "cannot write to standard output: it is closed")
                                       : QString();
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return Tr("%1: not a regular file; settings are only saved to files").arg(path);
+        return QCoreApplication::translate(
+                   "CommandLine", "%1: not a regular file; settings are only saved to files")
+            .arg(path);
     QSaveFile trial(path);
     if (!trial.open(QIODevice::WriteOnly))
-        return Tr("%1: cannot be written: %2").arg(path, trial.errorString());
+        return QCoreApplication::translate("CommandLine", "%1: cannot be written: %2")
+            .arg(path, trial.errorString());
     trial.cancelWriting();
     return {};
 }
@@ -102,7 +106,7 @@ bool FillValuesFromStandardInput(std::vector<Assignment> &assignments)
     }
     const ValuesRead read = ReadValuesFromStandardInput(keys);
     if (!read.values) {
-        PrintError(QStringLiteral("set: ") + read.error);
+        PrintError(QCoreApplication::translate("CommandLine", "set: %1").arg(read.error));
         return false;
     }
     std::size_t next = 0;
@@ -112,13 +116,15 @@ bool FillValuesFromStandardInput(std::vector<Assignment> &assignments)
         const std::string &bytes = (*read.values)[next++];
         const QLatin1String key(SettingKeyForField(assignment.field));
         if (!IsValidUtf8(bytes)) {
-            PrintError(Tr("set: %1: holds bytes that are not UTF-8 text").arg(key));
+            PrintError(QCoreApplication::translate("CommandLine",
+                                                   "set: %1: holds bytes that are not UTF-8 text")
+                           .arg(key));
             return false;
         }
         assignment.value = QString::fromStdString(bytes);
         const QString rule = CheckSettingValue(assignment.field, assignment.value);
         if (!rule.isEmpty()) {
-            PrintError(QStringLiteral("set: %1: %2").arg(key, rule));
+            PrintError(QCoreApplication::translate("CommandLine", "set: %1: %2").arg(key, rule));
             return false;
         }
     }
@@ -136,7 +142,8 @@ int UsageError(const QString &error)
 {
     PrintError(error);
     std::fprintf(stderr, "%s%s\n", qUtf8Printable(UsageText()),
-                 qUtf8Printable(Tr("Run \"igate-config --help\" for the options and examples.")));
+                 qUtf8Printable(QCoreApplication::translate(
+                     "CommandLine", "Run \"igate-config --help\" for the options and examples.")));
     return kExitUsage;
 }
 
@@ -150,7 +157,7 @@ int RunCommandLine(const QStringList &arguments)
     } catch (const std::exception &error) {
         PrintError(QString::fromUtf8(error.what()));
     } catch (...) {
-        PrintError(QStringLiteral("unexpected failure"));
+        PrintError(QCoreApplication::translate("CommandLine", "unexpected failure"));
     }
     QString error;
     if (FinishStandardOutput(&error))
@@ -179,7 +186,8 @@ int RunArguments(const QStringList &arguments)
     }
     const CommandHandler handler = HandlerFor(options.command);
     if (!handler) {
-        PrintError(QStringLiteral("%1 is not available yet").arg(CommandName(options.command)));
+        PrintError(QCoreApplication::translate("CommandLine", "%1 is not available yet")
+                       .arg(CommandName(options.command)));
         return kExitUsage;
     }
     return handler(options);
@@ -257,7 +265,9 @@ int SetOnDevice(DeviceSession &session, const std::vector<Assignment> &assignmen
     if (!session.write(changed))
         return kExitFailed;
     if (verifyWrites)
-        std::fprintf(stderr, "Settings written and read back.\n");
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(QCoreApplication::translate(
+                         "CommandLine", "Settings written and read back.")));
     return kExitDone;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/ConsoleWindow.h"
 
+#include "i18n/Translate.h"
 #include "settings/SettingsFile.h"
 
 #include <unistd.h>
@@ -63,9 +64,9 @@ void ConsoleWindow::showOutcome(const ExchangeOutcome &outcome)
 {
     // Fields by the keys the command line and its files use.
     const OutcomeWords words = WordOutcome(outcome, &SettingKeyForField);
-    showMessage(FormatMessage(words.text));
+    showMessage(Translate(words.text).toStdString());
     for (const Message &line : words.details)
-        std::fprintf(stderr, "%s\n", FormatMessage(line).c_str());
+        std::fprintf(stderr, "%s\n", qUtf8Printable(Translate(line)));
 }
 
 void ConsoleWindow::exchangeEnded(const ExchangeOutcome &)

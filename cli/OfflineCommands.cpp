@@ -2,6 +2,7 @@
 
 #include "checks/AprsChecks.h"
 #include "cli/Commands.h"
+#include "i18n/Translate.h"
 #include "serial/PortFinder.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ QStringList LinesOf(const std::vector<SettingHint> &hints, const SettingValues *
         if (present && !(*present)[hint.field])
             continue;
         lines << QStringLiteral("%1: %2").arg(QLatin1String(SettingKeyForField(hint.field)),
-                                              QString::fromStdString(FormatMessage(hint.message)));
+                                              Translate(hint.message));
     }
     return lines;
 }
@@ -90,8 +91,8 @@ int RunPasscode(const Options &options)
     const QString callsign = options.operands.value(0);
     const std::string text = callsign.toStdString();
     if (const auto hint = CheckCallsign(text)) {
-        PrintError(QStringLiteral("\"%1\" is not a callsign: %2")
-                       .arg(callsign, QString::fromStdString(FormatMessage(*hint))));
+        PrintError(QCoreApplication::translate("CommandLine", "\"%1\" is not a callsign: %2")
+                       .arg(callsign, Translate(*hint)));
         return kExitUsage;
     }
     std::printf("%d\n", AprsPasscodeOf(text));

@@ -1,5 +1,6 @@
 #include "cli/StandardStreams.h"
 
+#include "i18n/Translate.h"
 #include "util/ValueLines.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,6 @@ bool g_stdoutClosed = false;
 // already, and the final flush would only say it again (without a cause).
 bool g_stdoutFailureReported = false;
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 QString SystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -37,8 +33,10 @@ QString SystemError(int error)
 QString OutputFailure(int error)
 {
     if (g_stdoutClosed)
-        return Tr("cannot write to standard output: it is closed");
-    return Tr("cannot write to standard output: %1").arg(SystemError(error));
+        return QCoreApplication::translate("CommandLine",
+                                           "cannot write to standard output: it is closed");
+    return QCoreApplication::translate("CommandLine", "cannot write to standard output: %1")
+        .arg(SystemError(error));
 }
 
 #if defined(Q_OS_UNIX)
@@ -110,7 +108,8 @@ std::optional<std::string> ReadAllStandardInput(QString *error)
             break;
     }
     if (std::ferror(stdin)) {
-        *error = Tr("cannot read standard input: %1").arg(SystemError(errno));
+        *error = QCoreApplication::translate("CommandLine", "cannot read standard input: %1")
+                     .arg(SystemError(errno));
         return std::nullopt;
     }
     return text;
@@ -182,7 +181,9 @@ ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys)
         for (const std::string &key : keys) {
             std::optional<std::string> value = ReadHiddenLine(key);
             if (!value)
-                return {std::nullopt, Tr("no value typed for %1").arg(QString::fromStdString(key))};
+                return {std::nullopt,
+                        QCoreApplication::translate("CommandLine", "no value typed for %1")
+                            .arg(QString::fromStdString(key))};
             values.push_back(std::move(*value));
         }
         return {values, {}};
@@ -194,7 +195,7 @@ ValuesRead ReadValuesFromStandardInput(const std::vector<std::string> &keys)
         return {std::nullopt, error};
     ValueLines split = SplitValueLines(*text, keys.size());
     if (!split.lines)
-        return {std::nullopt, QString::fromStdString(FormatMessage(split.error))};
+        return {std::nullopt, Translate(split.error)};
     return {std::move(split.lines), {}};
 }
 

@@ -11,10 +11,19 @@ QString Translate(const Message &message)
 {
     if (message.empty())
         return QString();
-    const QString text = QCoreApplication::translate(message.context, message.text);
+    // The device's fixed messages have no context and stay as they are.
+    const QString text = *message.context
+                             ? QCoreApplication::translate(message.context, message.text)
+                             : QString::fromUtf8(message.text);
+    // Values that are messages are worded in the same language.
+    std::vector<std::string> args = message.args;
+    for (std::size_t i = 0; i < message.inner.size() && i < args.size(); ++i) {
+        if (!message.inner[i].empty())
+            args[i] = Translate(message.inner[i]).toStdString();
+    }
     // Filled after translating, in the translated order, by the same rule as
     // the English text (a "%2" inside a value is not replaced).
-    return QString::fromStdString(FillTemplate(text.toStdString(), message.args));
+    return QString::fromStdString(FillTemplate(text.toStdString(), args));
 }
 
 bool InstallTranslations(QCoreApplication &app, const QLocale &locale)

@@ -29,13 +29,19 @@ constexpr long kHighestPid = 4194304;
 
 constexpr const char *kContext = "PortDiagnosis";
 
+// A value that is no text of the program's (a name, a path): never translated.
+Message AsIs(const std::string &value)
+{
+    return Message{"", "%1", {value}, {}};
+}
+
 // "COM3 (/dev/ttyS2 on this system)" when the name was translated, else the path.
-std::string NameTried(const OpenAttempt &attempt)
+Message NameTried(const OpenAttempt &attempt)
 {
     if (!attempt.path || *attempt.path == attempt.typed)
-        return attempt.path ? *attempt.path : attempt.typed;
-    return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (%2 on this system)"),
-                                     attempt.typed, *attempt.path));
+        return AsIs(attempt.path ? *attempt.path : attempt.typed);
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (%2 on this system)"), attempt.typed,
+                       *attempt.path);
 }
 
 void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
@@ -170,18 +176,18 @@ std::optional<Message> RemedyFor(const std::string &command)
     return std::nullopt;
 }
 
-std::string HolderText(const PortHolder &holder)
+Message HolderText(const PortHolder &holder)
 {
     if (holder.command.empty())
-        return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "a program (pid %1)"),
-                                         std::to_string(holder.pid)));
-    return FormatMessage(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"),
-                                     holder.command, std::to_string(holder.pid)));
+        return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "a program (pid %1)"),
+                           std::to_string(holder.pid));
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"), holder.command,
+                       std::to_string(holder.pid));
 }
 
 Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holders)
 {
-    const std::string name = NameTried(attempt);
+    const Message name = NameTried(attempt);
     if (holders.empty()) {
         return {OpenFailure::InUse,
                 {MakeMessage(kContext,
@@ -190,10 +196,12 @@ Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holde
                                                 "Close the other serial program (a terminal, "
                                                 "another configuration tool) and try again."))}};
     }
-    std::string list;
+    std::optional<Message> list;
     std::vector<Message> remedies;
     for (const PortHolder &holder : holders) {
-        list += (list.empty() ? "" : ", ") + HolderText(holder);
+        list = list ? MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1, %2"), *list,
+                                  HolderText(holder))
+                    : HolderText(holder);
         const std::optional<Message> remedy = RemedyFor(holder.command);
         if (remedy && std::none_of(remedies.begin(), remedies.end(), [&](const Message &known) {
                 return std::string_view(known.text) == remedy->text;
@@ -202,7 +210,7 @@ Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holde
     }
     Diagnosis diagnosis{
         OpenFailure::InUse,
-        {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 is in use by %2."), name, list)}};
+        {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 is in use by %2."), name, *list)}};
     if (remedies.empty())
         remedies.push_back(
             MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Close that program and try again.")));

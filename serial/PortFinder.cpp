@@ -2,6 +2,7 @@
 
 #include "serial/UsbBridges.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -157,7 +158,7 @@ QString PortDisplayText(const FoundPort &port)
     if (!details.isEmpty())
         text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (port.likelyIgate)
-        text += QStringLiteral(" — likely iGate");
+        text = QCoreApplication::translate("PortFinder", "%1 — likely iGate").arg(text);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "serial/SerialLine.h"
 
+#include "i18n/Translate.h"
 #include "serial/PortDiagnosis.h"
 #include "serial/PortFinder.h"
 #include "serial/PortName.h"
@@ -9,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QStringList>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -84,7 +86,7 @@ void SerialLine::setDevice(const std::string &name)
 bool SerialLine::open()
 {
     if (state_ == State::Lost) {
-        failureDetail_ = FormatMessage(DisconnectedMessage());
+        failureDetail_ = Translate(DisconnectedMessage()).toStdString();
         return false;
     }
     if (state_ != State::Closed)
@@ -130,7 +132,10 @@ void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
         return lines;
     });
     const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};
-    failureDetail_ = FormatDiagnosis(DiagnoseOpenFailure(attempt, *system));
+    QStringList lines;
+    for (const Message &line : DiagnoseOpenFailure(attempt, *system).lines)
+        lines << Translate(line);
+    failureDetail_ = lines.join(QLatin1Char('\n')).toStdString();
 #else
     // Windows names the cause itself ("Access is denied." there means another
     // program has the port).

@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "i18n/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,7 @@ namespace {
 
 QString Text(const Message &message)
 {
-    return QString::fromStdString(FormatMessage(message));
+    return Translate(message);
 }
 
 QString Tr(const char *text)

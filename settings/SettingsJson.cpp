@@ -28,8 +28,7 @@ Message Problem(const char *text, Args &&...args)
 
 Message KeyRule(ConfigField field, const Message &rule)
 {
-    return Problem(IGATE_TR("SettingsFile", "%1: %2"), SettingKeyForField(field),
-                   FormatMessage(rule));
+    return Problem(IGATE_TR("SettingsFile", "%1: %2"), SettingKeyForField(field), rule);
 }
 
 std::optional<std::string> HexBytes(std::string_view hex)

@@ -63,6 +63,271 @@
         <source>no command given</source>
         <translation>nenhum comando foi dado</translation>
     </message>
+    <message>
+        <source>unexpected arguments</source>
+        <translation>argumentos inesperados</translation>
+    </message>
+    <message>
+        <source>device settings as JSON, to stdout or FILE</source>
+        <translation>configurações do dispositivo em JSON, para a saída padrão ou FILE</translation>
+    </message>
+    <message>
+        <source>send the settings in FILE (- for stdin)</source>
+        <translation>envia as configurações de FILE (- para a entrada padrão)</translation>
+    </message>
+    <message>
+        <source>read, change those keys, write, read back and compare</source>
+        <translation>lê, altera essas chaves, grava, lê de volta e compara</translation>
+    </message>
+    <message>
+        <source>the serial ports found, likely iGates marked</source>
+        <translation>as portas seriais encontradas, com as prováveis iGates marcadas</translation>
+    </message>
+    <message>
+        <source>APRS hints on a settings file (exit 1 if any)</source>
+        <translation>dicas APRS sobre um arquivo de configurações (saída 1 se houver alguma)</translation>
+    </message>
+    <message>
+        <source>the APRS-IS passcode of a callsign</source>
+        <translation>a senha (passcode) APRS-IS de um indicativo</translation>
+    </message>
+    <message>
+        <source>set: %1: holds bytes that are not UTF-8 text</source>
+        <translation>set: %1: contém bytes que não são texto UTF-8</translation>
+    </message>
+    <message>
+        <source>--no-verify is only for write and set</source>
+        <translation>--no-verify é só para write e set</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Uso:</translation>
+    </message>
+    <message>
+        <source>  igate-config                                   the window</source>
+        <translation>  igate-config                                   a janela</translation>
+    </message>
+    <message>
+        <source>  igate-config --port PORT                       the window, Serial: set to PORT</source>
+        <translation>  igate-config --port PORT                       a janela, com Serial: em PORT</translation>
+    </message>
+    <message>
+        <source>igate-config: settings of an ESP32 APRS iGate over its serial port (9600 8N1).
+
+</source>
+        <translation>igate-config: configurações de uma iGate APRS ESP32 pela porta serial
+(9600 8N1).
+
+</translation>
+    </message>
+    <message>
+        <source>
+Keys of settings files and of set: %1.
+</source>
+        <translation>
+Chaves dos arquivos de configurações e de set: %1.
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  igate-config --port /dev/ttyUSB0
+</source>
+        <translation>
+Exemplos:
+  igate-config --port /dev/ttyUSB0
+</translation>
+    </message>
+    <message>
+        <source>
+A write is done once the device, read back, holds what was sent:
+the login in capitals, blanks at the ends dropped.
+
+Exit status: 0 done; 1 the device or port failed (or did not give
+back what was written, or check found hints); 2 bad usage or a bad
+file.
+</source>
+        <translation>
+Uma gravação termina quando o dispositivo, lido de volta, contém o que foi
+enviado: o login em maiúsculas, sem espaços nas pontas.
+
+Status de saída: 0 feito; 1 o dispositivo ou a porta falhou (ou não devolveu
+o que foi gravado, ou check encontrou dicas); 2 uso incorreto ou arquivo
+inválido.
+</translation>
+    </message>
+    <message>
+        <source>warning: %1 given as an argument, which every user of this computer can see; use %1=- to type it or pipe it in</source>
+        <translation>aviso: %1 foi dado como argumento, que qualquer usuário deste computador pode ver; use %1=- para digitá-lo ou enviá-lo por um pipe</translation>
+    </message>
+    <message>
+        <source>note: the device stores %1 differently from the value given</source>
+        <translation>nota: o dispositivo guarda %1 de forma diferente do valor dado</translation>
+    </message>
+    <message>
+        <source>note: the device stores %1 as %2</source>
+        <translation>nota: o dispositivo guarda %1 como %2</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: it is closed</source>
+        <translation>não é possível escrever na saída padrão: ela está fechada</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; settings are only saved to files</source>
+        <translation>%1: não é um arquivo comum; as configurações só são salvas em arquivos</translation>
+    </message>
+    <message>
+        <source>%1: cannot be written: %2</source>
+        <translation>%1: não pode ser gravado: %2</translation>
+    </message>
+    <message>
+        <source>set: %1</source>
+        <translation>set: %1</translation>
+    </message>
+    <message>
+        <source>Run &quot;igate-config --help&quot; for the options and examples.</source>
+        <translation>Execute &quot;igate-config --help&quot; para ver as opções e exemplos.</translation>
+    </message>
+    <message>
+        <source>unexpected failure</source>
+        <translation>falha inesperada</translation>
+    </message>
+    <message>
+        <source>%1 is not available yet</source>
+        <translation>%1 ainda não está disponível</translation>
+    </message>
+    <message>
+        <source>Settings written and read back.</source>
+        <translation>Configurações gravadas e lidas de volta.</translation>
+    </message>
+    <message>
+        <source>no hints</source>
+        <translation>nenhuma dica</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a callsign: %2</source>
+        <translation>&quot;%1&quot; não é um indicativo: %2</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>não é possível escrever na saída padrão: %1</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>não é possível ler a entrada padrão: %1</translation>
+    </message>
+    <message>
+        <source>no value typed for %1</source>
+        <translation>nenhum valor digitado para %1</translation>
+    </message>
+    <message>
+        <source>  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, --version</source>
+        <translation>  --trace FILE (qualquer modo), --trace-secrets, --no-verify (write, set), --help, --version</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
+  --trace FILE     record the serial line in FILE: open, DTR/RTS, bytes sent and
+                   received, close, with milliseconds since start; the Wi-Fi
+                   password and the passcode are masked with *
+  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
+  --no-verify      write, set: send the settings without reading them back
+                   (for a device that never answers); the exit status then
+                   says only that they were sent
+  --help           this text
+  --version        the program&apos;s version
+</source>
+        <translation>
+Opções:
+  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
+                   saída padrão
+  --trace FILE     registra a linha serial em FILE: abertura, DTR/RTS, bytes
+                   enviados e recebidos, fechamento, com os milissegundos desde o
+                   início; a senha do Wi-Fi e a senha (passcode) são mascaradas com *
+  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
+  --no-verify      write, set: envia as configurações sem lê-las de volta
+                   (para um dispositivo que nunca responde); o status de saída
+                   então diz só que elas foram enviadas
+  --help           este texto
+  --version        a versão do programa
+</translation>
+    </message>
+    <message>
+        <source>KEY=- takes that value from standard input, one line each in the order given; on a
+terminal it is typed without echo. Give secrets this way: the arguments of a
+program are visible to every user of the computer.
+  igate-config set --port /dev/ttyUSB0 wifi_password=-
+  igate-config set --port /dev/ttyUSB0 aprs_passcode=- &lt; passcode.txt
+</source>
+        <translation>KEY=- toma esse valor da entrada padrão, uma linha para cada, na ordem dada; num
+terminal ele é digitado sem eco. Dê as senhas desta forma: os argumentos de um
+programa ficam visíveis para todo usuário do computador.
+  igate-config set --port /dev/ttyUSB0 wifi_password=-
+  igate-config set --port /dev/ttyUSB0 aprs_passcode=- &lt; passcode.txt
+</translation>
+    </message>
+</context>
+<context>
+    <name>Exchange</name>
+    <message>
+        <source>Nothing at all came from the device: check the cable and the port name, and that the board is powered.</source>
+        <translation>Nada chegou do dispositivo: verifique o cabo e o nome da porta, e se a placa está ligada.</translation>
+    </message>
+    <message>
+        <source>Bytes came but no settings reply, none of them printable: a different device, or a speed other than 9600 baud?</source>
+        <translation>Chegaram bytes, mas nenhuma resposta de configurações, e nenhum deles legível: outro dispositivo, ou uma velocidade diferente de 9600 baud?</translation>
+    </message>
+    <message>
+        <source>Bytes came but no settings reply: a different device, or a speed other than 9600 baud? It sent: &quot;%1&quot;</source>
+        <translation>Chegaram bytes, mas nenhuma resposta de configurações: outro dispositivo, ou uma velocidade diferente de 9600 baud? Ele enviou: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A settings reply started but never ended.</source>
+        <translation>Uma resposta de configurações começou, mas nunca terminou.</translation>
+    </message>
+    <message>
+        <source>The reply held no settings record.</source>
+        <translation>A resposta não continha registro de configurações.</translation>
+    </message>
+    <message>
+        <source>The reply did not hold a valid settings record: it broke off after %1 bytes of %2.</source>
+        <translation>A resposta não continha um registro de configurações válido: ela parou após %1 bytes de %2.</translation>
+    </message>
+    <message>
+        <source>The reply did not hold a valid settings record: %1 bytes where the record has %2.</source>
+        <translation>A resposta não continha um registro de configurações válido: %1 bytes, onde o registro tem %2.</translation>
+    </message>
+    <message>
+        <source>The reply did not hold a valid settings record: its packet count &quot;%1&quot; is not a number.</source>
+        <translation>A resposta não continha um registro de configurações válido: a contagem de pacotes &quot;%1&quot; não é um número.</translation>
+    </message>
+    <message>
+        <source>It did not answer when read back after the write.</source>
+        <translation>Ele não respondeu na leitura de volta após a gravação.</translation>
+    </message>
+    <message>
+        <source>Read back, these settings differ from what was sent: %1.</source>
+        <translation>Lidas de volta, estas configurações diferem do que foi enviado: %1.</translation>
+    </message>
+    <message>
+        <source>Settings sent, not read back to verify them.</source>
+        <translation>Configurações enviadas, sem leitura de volta para verificá-las.</translation>
+    </message>
+    <message>
+        <source>The device was disconnected.</source>
+        <translation>O dispositivo foi desconectado.</translation>
+    </message>
+    <message>
+        <source>The device did not confirm the settings.</source>
+        <translation>O dispositivo não confirmou as configurações.</translation>
+    </message>
+    <message>
+        <source>Unexpected failure: %1</source>
+        <translation>Falha inesperada: %1</translation>
+    </message>
 </context>
 <context>
     <name>FieldEdit</name>
@@ -91,6 +356,390 @@
     </message>
 </context>
 <context>
+    <name>Hints</name>
+    <message>
+        <source>The login is empty: enter your callsign with the iGate&apos;s SSID, e.g. N0CALL-10.</source>
+        <translation>O login está vazio: digite seu indicativo com o SSID da iGate, por exemplo N0CALL-10.</translation>
+    </message>
+    <message>
+        <source>The login may only hold letters and digits before the SSID, not %1.</source>
+        <translation>O login só pode ter letras e dígitos antes do SSID, não %1.</translation>
+    </message>
+    <message>
+        <source>The callsign of the login must have 3 to 6 letters and digits, not %1.</source>
+        <translation>O indicativo do login deve ter de 3 a 6 letras e dígitos, não %1.</translation>
+    </message>
+    <message>
+        <source>The callsign of the login has no digit: %1 is not a callsign.</source>
+        <translation>O indicativo do login não tem dígito: %1 não é um indicativo.</translation>
+    </message>
+    <message>
+        <source>The login ends with &apos;-&apos; but has no SSID after it: it must be a number from 0 to 15.</source>
+        <translation>O login termina com &apos;-&apos; mas não tem SSID depois: ele deve ser um número de 0 a 15.</translation>
+    </message>
+    <message>
+        <source>The SSID -%1 of the login is wrong: it must be a number from 0 to 15.</source>
+        <translation>O SSID -%1 do login está errado: ele deve ser um número de 0 a 15.</translation>
+    </message>
+    <message>
+        <source>The SSID -%1 of the login has a leading zero: write -%2.</source>
+        <translation>O SSID -%1 do login tem um zero à esquerda: escreva -%2.</translation>
+    </message>
+    <message>
+        <source>The callsign is empty.</source>
+        <translation>O indicativo está vazio.</translation>
+    </message>
+    <message>
+        <source>A callsign may only hold letters and digits before the SSID, not %1.</source>
+        <translation>Um indicativo só pode ter letras e dígitos antes do SSID, não %1.</translation>
+    </message>
+    <message>
+        <source>A callsign must have 3 to 6 letters and digits before the SSID, not %1.</source>
+        <translation>Um indicativo deve ter de 3 a 6 letras e dígitos antes do SSID, não %1.</translation>
+    </message>
+    <message>
+        <source>The callsign %1 has no digit, so it is not a callsign.</source>
+        <translation>O indicativo %1 não tem dígito, portanto não é um indicativo.</translation>
+    </message>
+    <message>
+        <source>The callsign ends with &apos;-&apos; but has no SSID after it: it must be a number from 0 to 15.</source>
+        <translation>O indicativo termina com &apos;-&apos; mas não tem SSID depois: ele deve ser um número de 0 a 15.</translation>
+    </message>
+    <message>
+        <source>The SSID -%1 of the callsign is wrong: it must be a number from 0 to 15.</source>
+        <translation>O SSID -%1 do indicativo está errado: ele deve ser um número de 0 a 15.</translation>
+    </message>
+    <message>
+        <source>The SSID -%1 of the callsign has a leading zero: write -%2.</source>
+        <translation>O SSID -%1 do indicativo tem um zero à esquerda: escreva -%2.</translation>
+    </message>
+    <message>
+        <source>The passcode is empty: the server will treat the iGate as unverified and drop what it gates.</source>
+        <translation>A senha (passcode) está vazia: o servidor tratará a iGate como não verificada e descartará o que ela encaminhar.</translation>
+    </message>
+    <message>
+        <source>The passcode must be a number, digits only.</source>
+        <translation>A senha (passcode) deve ser um número, só com dígitos.</translation>
+    </message>
+    <message>
+        <source>The server name has an empty part between dots.</source>
+        <translation>O nome do servidor tem uma parte vazia entre pontos.</translation>
+    </message>
+    <message>
+        <source>A part of the server name is longer than 63 characters.</source>
+        <translation>Uma parte do nome do servidor tem mais de 63 caracteres.</translation>
+    </message>
+    <message>
+        <source>The part &quot;%1&quot; of the server name may not start or end with &apos;-&apos;.</source>
+        <translation>A parte &quot;%1&quot; do nome do servidor não pode começar nem terminar com &apos;-&apos;.</translation>
+    </message>
+    <message>
+        <source>The server looks like an IPv4 address but does not have 4 numbers.</source>
+        <translation>O servidor parece um endereço IPv4, mas não tem 4 números.</translation>
+    </message>
+    <message>
+        <source>The server address has %1, but each number must be 0 to 255.</source>
+        <translation>O endereço do servidor tem %1, mas cada número deve ser de 0 a 255.</translation>
+    </message>
+    <message>
+        <source>A passcode of -1 is receive-only: the server will not take the packets this iGate gates.</source>
+        <translation>Uma senha (passcode) -1 é só de recepção: o servidor não aceitará os pacotes que esta iGate encaminhar.</translation>
+    </message>
+    <message>
+        <source>The passcode does not belong to %1: its passcode is %2.</source>
+        <translation>A senha (passcode) não pertence a %1: a senha dele é %2.</translation>
+    </message>
+    <message>
+        <source>This passcode is receive-only: the server will not take the packets this iGate gates.</source>
+        <translation>Esta senha (passcode) é só de recepção: o servidor não aceitará os pacotes que esta iGate encaminhar.</translation>
+    </message>
+    <message>
+        <source>The passcode does not belong to %1: right-click the box or press the Menu key to use its passcode.</source>
+        <translation>A senha (passcode) não pertence a %1: clique com o botão direito na caixa ou pressione a tecla Menu para usar a senha dele.</translation>
+    </message>
+    <message>
+        <source>The server is empty: enter an APRS-IS server such as rotate.aprs2.net.</source>
+        <translation>O servidor está vazio: digite um servidor APRS-IS, como rotate.aprs2.net.</translation>
+    </message>
+    <message>
+        <source>Leave out &quot;%1&quot;: the server is a host name alone, such as rotate.aprs2.net.</source>
+        <translation>Retire &quot;%1&quot;: o servidor é só um nome de host, como rotate.aprs2.net.</translation>
+    </message>
+    <message>
+        <source>The server may not hold &apos;:&apos;: put the port in its own box.</source>
+        <translation>O servidor não pode conter &apos;:&apos;: coloque a porta na caixa dela.</translation>
+    </message>
+    <message>
+        <source>The server name may only hold letters, digits, dots and hyphens, not %1.</source>
+        <translation>O nome do servidor só pode ter letras, dígitos, pontos e hífens, não %1.</translation>
+    </message>
+    <message>
+        <source>The server name may not end with a dot.</source>
+        <translation>O nome do servidor não pode terminar com um ponto.</translation>
+    </message>
+    <message>
+        <source>The server port must be a number from 1 to 65535; an iGate normally uses 14580.</source>
+        <translation>A porta do servidor deve ser um número de 1 a 65535; uma iGate normalmente usa 14580.</translation>
+    </message>
+    <message>
+        <source>An iGate normally uses port 14580, where the server applies the filter; port %1 may not.</source>
+        <translation>Uma iGate normalmente usa a porta 14580, onde o servidor aplica o filtro; a porta %1 talvez não.</translation>
+    </message>
+    <message>
+        <source>A negative number of packets per minute means nothing to the iGate.</source>
+        <translation>Um número negativo de pacotes por minuto não significa nada para a iGate.</translation>
+    </message>
+    <message>
+        <source>Max packets must be a whole number of packets per minute.</source>
+        <translation>O máximo de pacotes deve ser um número inteiro de pacotes por minuto.</translation>
+    </message>
+    <message>
+        <source>The device keeps two digits of max packets: at most %1.</source>
+        <translation>O dispositivo guarda dois dígitos do máximo de pacotes: no máximo %1.</translation>
+    </message>
+    <message>
+        <source>With 0 packets per minute the iGate never transmits Internet traffic on RF.</source>
+        <translation>Com 0 pacotes por minuto a iGate nunca transmite tráfego da Internet em RF.</translation>
+    </message>
+    <message>
+        <source>Max packets is usually %1 to %2 (the window&apos;s arrows); %3 is kept as it is.</source>
+        <translation>O máximo de pacotes costuma ser de %1 a %2 (as setas da janela); %3 é mantido como está.</translation>
+    </message>
+    <message>
+        <source>This setting holds %1: the device keeps it, but the iGate hardly expects it.</source>
+        <translation>Esta configuração contém %1: o dispositivo a guarda, mas a iGate dificilmente espera isso.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi password is empty: the iGate joins only an open network.</source>
+        <translation>A senha do Wi-Fi está vazia: a iGate só se conecta a uma rede aberta.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the latitude &quot;%3&quot; is not a number; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a latitude &quot;%3&quot; não é um número; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the longitude &quot;%3&quot; is not a number; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a longitude &quot;%3&quot; não é um número; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the latitude %3 is not between -90 and 90; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a latitude %3 não está entre -90 e 90; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the longitude %3 is not between -180 and 180; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a longitude %3 não está entre -180 e 180; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the distance &quot;%3&quot; is not a number of km above 0; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a distância &quot;%3&quot; não é um número de km acima de 0; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: it has %3 parameters, not %4; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %3 parâmetros, não %4; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: a parameter between slashes is empty; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: um parâmetro entre barras está vazio; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: &quot;%3&quot; holds %4; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: &quot;%3&quot; contém %4; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the north latitude is below the south one; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a latitude norte está abaixo da sul; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the west longitude is east of the east one; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: a longitude oeste está a leste da leste; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: it needs the packet types, then optionally a callsign and distance; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: ele precisa dos tipos de pacote e, opcionalmente, de um indicativo e uma distância; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: no packet type is given; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: nenhum tipo de pacote foi dado; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: %3 is not a packet type; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: %3 não é um tipo de pacote; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: it has %3 parameters, at most %4; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %3 parâmetros, no máximo %4; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: %3 is not a symbol; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: %3 não é um símbolo; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: no symbol is given; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: nenhum símbolo foi dado; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: &quot;%3&quot; is not an object name of 1 to 9 characters; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: &quot;%3&quot; não é um nome de objeto de 1 a 9 caracteres; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: %3 cannot be in an object name; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: %3 não pode estar em um nome de objeto; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: %3 is not a q construct; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: %3 não é um q construct; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: the second parameter can only be I; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: o segundo parâmetro só pode ser I; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: no q construct is given; expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: nenhum q construct foi dado; esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: a term starts with a type letter from r p b o t s d a e g u m f q.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: um termo começa com uma letra de tipo entre r p b o t s d a e g u m f q.</translation>
+    </message>
+    <message>
+        <source>The filter term &quot;%1&quot; is not understood: expected %2.</source>
+        <translation>O termo de filtro &quot;%1&quot; não foi entendido: esperado %2.</translation>
+    </message>
+    <message>
+        <source>The filter is empty: the iGate will send nothing from the Internet to RF.</source>
+        <translation>O filtro está vazio: a iGate não enviará nada da Internet para RF.</translation>
+    </message>
+    <message>
+        <source>Every filter term excludes, starting with &quot;%1&quot;: the filter passes nothing.</source>
+        <translation>Todo termo do filtro exclui, a começar por &quot;%1&quot;: o filtro não deixa passar nada.</translation>
+    </message>
+</context>
+<context>
+    <name>PortDiagnosis</name>
+    <message>
+        <source>%1 (%2 on this system)</source>
+        <translation>%1 (%2 neste sistema)</translation>
+    </message>
+    <message>
+        <source>No serial ports were found. Plug the iGate in and try again; a charge-only USB cable (one without data wires) shows no port at all.</source>
+        <translation>Nenhuma porta serial foi encontrada. Conecte a iGate e tente de novo; um cabo USB só de carga (sem os fios de dados) não mostra porta nenhuma.</translation>
+    </message>
+    <message>
+        <source>Serial ports found:</source>
+        <translation>Portas seriais encontradas:</translation>
+    </message>
+    <message>
+        <source>    %1</source>
+        <translation>    %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no serial port.</source>
+        <translation>&quot;%1&quot; não indica nenhuma porta serial.</translation>
+    </message>
+    <message>
+        <source>%1 exists, but no serial port answers there.</source>
+        <translation>%1 existe, mas nenhuma porta serial responde ali.</translation>
+    </message>
+    <message>
+        <source>There is no serial port %1.</source>
+        <translation>Não há porta serial %1.</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port (it is no terminal device).</source>
+        <translation>%1 não é uma porta serial (não é um dispositivo de terminal).</translation>
+    </message>
+    <message>
+        <source>Permission denied for %1.</source>
+        <translation>Permissão negada para %1.</translation>
+    </message>
+    <message>
+        <source>Ask the administrator to let your account read and write %1.</source>
+        <translation>Peça ao administrador que deixe sua conta ler e gravar %1.</translation>
+    </message>
+    <message>
+        <source>It belongs to group &quot;%1&quot; (%2): no group of users may read and write it.</source>
+        <translation>Ela pertence ao grupo &quot;%1&quot; (%2): nenhum grupo de usuários pode lê-la e gravá-la.</translation>
+    </message>
+    <message>
+        <source>For this session: sudo chmod a+rw %1</source>
+        <translation>Para esta sessão: sudo chmod a+rw %1</translation>
+    </message>
+    <message>
+        <source>For good: a udev rule giving the device GROUP=&quot;dialout&quot; and MODE=&quot;0660&quot;.</source>
+        <translation>De vez: uma regra udev que dê ao dispositivo GROUP=&quot;dialout&quot; e MODE=&quot;0660&quot;.</translation>
+    </message>
+    <message>
+        <source>It belongs to group &quot;%1&quot; (%2), and this login has that group, yet the system says: %3.</source>
+        <translation>Ela pertence ao grupo &quot;%1&quot; (%2), e este login tem esse grupo, mas o sistema diz: %3.</translation>
+    </message>
+    <message>
+        <source>It belongs to group &quot;%1&quot; (%2). You are in that group, but this login does not have it yet: log out and in again (or restart the computer).</source>
+        <translation>Ela pertence ao grupo &quot;%1&quot; (%2). Você está nesse grupo, mas este login ainda não o tem: saia e entre de novo (ou reinicie o computador).</translation>
+    </message>
+    <message>
+        <source>It belongs to group &quot;%1&quot; (%2), and you are not in that group. Add yourself, then log out and in again:</source>
+        <translation>Ela pertence ao grupo &quot;%1&quot; (%2), e você não está nesse grupo. Adicione-se e depois saia e entre de novo:</translation>
+    </message>
+    <message>
+        <source>    sudo usermod -aG %1 $USER</source>
+        <translation>    sudo usermod -aG %1 $USER</translation>
+    </message>
+    <message>
+        <source>ModemManager probes every new USB serial device for a modem and holds it meanwhile. Stop it with:
+    sudo systemctl stop ModemManager
+or keep it away from the adapter for good with a udev rule: ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;</source>
+        <translation>O ModemManager sonda todo novo dispositivo serial USB em busca de um modem e o retém enquanto isso. Pare-o com:
+    sudo systemctl stop ModemManager
+ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <source>brltty (the Braille display service) claims USB serial adapters such as the CH340 and CP210x. Unless you use a Braille display, remove it:
+    sudo apt remove brltty</source>
+        <translation>O brltty (o serviço de linha Braille) toma adaptadores seriais USB como o CH340 e o CP210x. A menos que você use uma linha Braille, remova-o:
+    sudo apt remove brltty</translation>
+    </message>
+    <message>
+        <source>a program (pid %1)</source>
+        <translation>um programa (pid %1)</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2)</source>
+        <translation>%1 (pid %2)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program.</source>
+        <translation>%1 está em uso por outro programa.</translation>
+    </message>
+    <message>
+        <source>Close the other serial program (a terminal, another configuration tool) and try again.</source>
+        <translation>Feche o outro programa serial (um terminal, outra ferramenta de configuração) e tente de novo.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 is in use by %2.</source>
+        <translation>%1 está em uso por %2.</translation>
+    </message>
+    <message>
+        <source>Close that program and try again.</source>
+        <translation>Feche esse programa e tente de novo.</translation>
+    </message>
+    <message>
+        <source>Could not open %1.</source>
+        <translation>Não foi possível abrir %1.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2.</source>
+        <translation>Não foi possível abrir %1: %2.</translation>
+    </message>
+    <message>
+        <source>The device was disconnected (unplugged, hung up or failed) while the port was open.</source>
+        <translation>O dispositivo foi desconectado (desplugado, desligado ou com falha) enquanto a porta estava aberta.</translation>
+    </message>
+</context>
+<context>
     <name>PortField</name>
     <message>
         <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found; or type any name.</source>
@@ -99,6 +748,147 @@
     <message>
         <source>No serial ports found</source>
         <translation>Nenhuma porta serial encontrada</translation>
+    </message>
+</context>
+<context>
+    <name>PortFinder</name>
+    <message>
+        <source>%1 — likely iGate</source>
+        <translation>%1 — provável iGate</translation>
+    </message>
+</context>
+<context>
+    <name>Record</name>
+    <message>
+        <source>%1 is too long for the device: %2 bytes, at most %3.</source>
+        <translation>%1 é longo demais para o dispositivo: %2 bytes, no máximo %3.</translation>
+    </message>
+    <message>
+        <source>%1 holds &quot;%2&quot;, which the device takes for the start or end of a message: it cannot be sent.</source>
+        <translation>%1 contém &quot;%2&quot;, que o dispositivo toma pelo início ou fim de uma mensagem: não pode ser enviado.</translation>
+    </message>
+    <message>
+        <source>%1 holds a line end (CR or LF), which the device cannot store.</source>
+        <translation>%1 contém um fim de linha (CR ou LF), que o dispositivo não pode guardar.</translation>
+    </message>
+    <message>
+        <source>%1 holds a zero byte, which the device cannot store.</source>
+        <translation>%1 contém um byte zero, que o dispositivo não pode guardar.</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3.</source>
+        <translation>%1 deve ser um número inteiro de %2 a %3.</translation>
+    </message>
+    <message>
+        <source>at most %1 bytes, not %2</source>
+        <translation>no máximo %1 bytes, não %2</translation>
+    </message>
+    <message>
+        <source>holds &quot;%1&quot;, which the device takes for the start or end of a message</source>
+        <translation>contém &quot;%1&quot;, que o dispositivo toma pelo início ou fim de uma mensagem</translation>
+    </message>
+    <message>
+        <source>holds a line end (CR or LF), which the device cannot store</source>
+        <translation>contém um fim de linha (CR ou LF), que o dispositivo não pode guardar</translation>
+    </message>
+    <message>
+        <source>holds a zero byte, which the device cannot store</source>
+        <translation>contém um byte zero, que o dispositivo não pode guardar</translation>
+    </message>
+    <message>
+        <source>a whole number from %1 to %2</source>
+        <translation>um número inteiro de %1 a %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>not a setting</source>
+        <translation>não é uma configuração</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>entrada padrão</translation>
+    </message>
+    <message>
+        <source>not a regular file; settings are only saved to files</source>
+        <translation>não é um arquivo comum; as configurações só são salvas em arquivos</translation>
+    </message>
+    <message>
+        <source>cannot be written: %1</source>
+        <translation>não pode ser gravado: %1</translation>
+    </message>
+    <message>
+        <source>cannot make it private: %1</source>
+        <translation>não é possível torná-lo privado: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: must be a whole number</source>
+        <translation>%1: deve ser um número inteiro</translation>
+    </message>
+    <message>
+        <source>must hold one JSON object of settings</source>
+        <translation>deve conter um objeto JSON de configurações</translation>
+    </message>
+    <message>
+        <source>%1: &quot;hex&quot; must be a text of hex digits</source>
+        <translation>%1: &quot;hex&quot; deve ser um texto de dígitos hexadecimais</translation>
+    </message>
+    <message>
+        <source>%1: must be a text in quotes or a whole number</source>
+        <translation>%1: deve ser um texto entre aspas ou um número inteiro</translation>
+    </message>
+    <message>
+        <source>%1: must be a text in quotes</source>
+        <translation>%1: deve ser um texto entre aspas</translation>
+    </message>
+    <message>
+        <source>%1: &quot;hex&quot; must hold pairs of hex digits (0-9, a-f)</source>
+        <translation>%1: &quot;hex&quot; deve conter pares de dígitos hexadecimais (0-9, a-f)</translation>
+    </message>
+    <message>
+        <source>%1: a value in braces holds only &quot;hex&quot;</source>
+        <translation>%1: um valor entre chaves contém só &quot;hex&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: unknown key (the keys are %2)</source>
+        <translation>&quot;%1&quot;: chave desconhecida (as chaves são %2)</translation>
+    </message>
+    <message>
+        <source>%1: given twice</source>
+        <translation>%1: dado duas vezes</translation>
+    </message>
+    <message>
+        <source>%1: a value in braces must be {&quot;hex&quot;: &quot;...&quot;}</source>
+        <translation>%1: um valor entre chaves deve ser {&quot;hex&quot;: &quot;...&quot;}</translation>
+    </message>
+    <message>
+        <source>%1: not valid UTF-8 text; write bytes that are not UTF-8 as {&quot;hex&quot;: &quot;...&quot;}</source>
+        <translation>%1: não é texto UTF-8 válido; escreva os bytes que não são UTF-8 como {&quot;hex&quot;: &quot;...&quot;}</translation>
+    </message>
+    <message>
+        <source>not valid UTF-8 text at byte %1</source>
+        <translation>não é texto UTF-8 válido no byte %1</translation>
+    </message>
+    <message>
+        <source>not valid JSON: %1 at byte %2</source>
+        <translation>não é JSON válido: %1 no byte %2</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes, not a settings file</source>
+        <translation>maior que %1 bytes, não é um arquivo de configurações</translation>
+    </message>
+    <message>
+        <source>%1: missing (all eight keys are needed)</source>
+        <translation>%1: faltando (as oito chaves são necessárias)</translation>
     </message>
 </context>
 <context>
@@ -133,6 +923,13 @@ The command line works without one: see igate-config --help, igate-config ports,
         <translation>igate-config: não há tela para mostrar a janela (nem DISPLAY nem WAYLAND_DISPLAY está definido).
 A linha de comando funciona sem ela: veja igate-config --help, igate-config ports, igate-config read --port PORTA.
 </translation>
+    </message>
+</context>
+<context>
+    <name>TraceFile</name>
+    <message>
+        <source>%1: cannot write the trace: %2</source>
+        <translation>%1: não é possível gravar o rastro: %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "i18n/Translate.h"
 #include "protocol/FieldRules.h"
 #include "serial/SerialLine.h"
 #include "ui/Accessibility.h"
@@ -79,10 +80,7 @@ void fitToText(QLabel *label)
 // program's own are looked up in the catalogue before their values go in.
 QString Worded(const igate::Message &message)
 {
-    if (!*message.context)
-        return QString::fromStdString(igate::FormatMessage(message));
-    const QString text = QCoreApplication::translate(message.context, message.text);
-    return QString::fromStdString(igate::FillTemplate(text.toStdString(), message.args));
+    return igate::Translate(message);
 }
 
 void setTextColor(QWidget *widget, const QColor &color)

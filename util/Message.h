@@ -15,6 +15,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifndef QT_TRANSLATE_NOOP
@@ -29,15 +31,40 @@ struct Message
     const char *context = "";
     const char *text = ""; // English template; %1 to %9 stand for args
     std::vector<std::string> args;
+    // Values that are messages of their own (a rule inside a settings-file
+    // error), at the position of their placeholder; a plain value leaves its
+    // place empty. args holds their English wording, so the English text needs
+    // nothing more; a translating front end words them in its language first.
+    std::vector<Message> inner;
 
     bool empty() const { return text == nullptr || *text == '\0'; }
 };
 
-// Builds a message; each value fills the placeholder of its position.
+std::string FormatMessage(const Message &message);
+
+namespace detail {
+template<typename Value>
+void AddValue(Message &message, Value &&value)
+{
+    if constexpr (std::is_same_v<std::decay_t<Value>, Message>) {
+        message.inner.resize(message.args.size());
+        message.inner.push_back(value);
+        message.args.push_back(FormatMessage(value));
+    } else {
+        message.args.emplace_back(std::forward<Value>(value));
+    }
+}
+} // namespace detail
+
+// Builds a message; each value fills the placeholder of its position. A value
+// may be a message itself; it is then worded in the same language.
 template<typename... Args>
 Message MakeMessage(const char *context, const char *text, Args &&...args)
 {
-    return Message{context, text, {std::string(std::forward<Args>(args))...}};
+    Message message{context, text, {}, {}};
+    message.args.reserve(sizeof...(Args));
+    (detail::AddValue(message, std::forward<Args>(args)), ...);
+    return message;
 }
 
 // Fills a template: %N (1 to 9) takes args[N-1]; "%%" is one "%"; a

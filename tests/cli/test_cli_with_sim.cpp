@@ -74,12 +74,19 @@ struct ProgramRun
     QString err;
 };
 
-ProgramRun RunConfig(const QStringList &arguments, const QByteArray &input = {})
+// lang, when given, is the user's locale (LANG, with nothing overriding it).
+ProgramRun RunConfig(const QStringList &arguments, const QByteArray &input = {},
+                     const QString &lang = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    if (!lang.isEmpty()) {
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert("LANG", lang);
+    }
     process.setProcessEnvironment(environment);
     process.start(IGATE_CONFIG, arguments);
     process.write(input);
@@ -790,6 +797,63 @@ INSTANTIATE_TEST_SUITE_P(
             "aprs_filter: holds \"^CONFIGS^[\""},
         OfflineCase{"check_of_a_missing_file", {"check", "FILE"}, nullptr, 2, "", "FILE"},
         OfflineCase{"ports_lists_or_says_none", {"ports"}, nullptr, 0, nullptr, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A Brazilian desktop: the program's own words in Portuguese, a rule inside a
+// file error too; the device's fixed message stays as it is.
+struct LocaleCase
+{
+    const char *name;
+    QStringList arguments; // FILE is replaced by a settings file holding settings
+    const char *settings;  // JSON, or nullptr
+    int exitCode;
+    QStringList errLines; // lines stderr holds, in this order
+};
+
+class InPortuguese
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<LocaleCase>
+{
+};
+
+TEST_P(InPortuguese, TheProgramsOwnWordsFollowTheLocale)
+{
+    const LocaleCase &c = GetParam();
+    QStringList arguments = c.arguments;
+    if (c.settings) {
+        writeFile("settings.json", c.settings);
+        arguments.replaceInStrings("FILE", file("settings.json"));
+    }
+    const ProgramRun run = RunConfig(arguments, {}, QStringLiteral("pt_BR.UTF-8"));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    const QString expected = c.errLines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, InPortuguese,
+    ::testing::Values(
+        LocaleCase{"bad_callsign",
+                   {"passcode", "nocall"},
+                   nullptr,
+                   2,
+                   {"igate-config: \"nocall\" não é um indicativo: O indicativo NOCALL não tem "
+                    "dígito, portanto não é um indicativo."}},
+        LocaleCase{"unknown_command",
+                   {"reed"},
+                   nullptr,
+                   2,
+                   {"igate-config: comando desconhecido \"reed\"", "Uso:"}},
+        LocaleCase{"missing_port",
+                   {"read", "--port", "/nonexistent/igate-port"},
+                   nullptr,
+                   1,
+                   {"Serial Port Error!", "Não há porta serial /nonexistent/igate-port."}},
+        LocaleCase{"rule_inside_a_file_error",
+                   {"check", "FILE"},
+                   R"({"aprs_port": "1234567"})",
+                   2,
+                   {": aprs_port: no máximo 5 bytes, não 7"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineWithSim, CheckPrintsKeyAndHintPerLine)

@@ -49,4 +49,22 @@ TEST(MessageTest, FormatsTheEnglishTemplate)
     EXPECT_FALSE(m.empty());
 }
 
+// A message given as a value: its English wording fills the placeholder, and
+// it is kept at its position so that a front end can word it in its language.
+TEST(MessageTest, NestedMessagesKeepTheirPlace)
+{
+    const igate::Message rule = igate::MakeMessage("Record", "at most %1 bytes, not %2", "5", "8");
+    const igate::Message error = igate::MakeMessage("File", "%1: %2", "aprs_port", rule);
+    const igate::Message outer = igate::MakeMessage("File", "%2 (%1)", "a.json", error);
+
+    EXPECT_EQ(igate::FormatMessage(outer), "aprs_port: at most 5 bytes, not 8 (a.json)");
+    ASSERT_EQ(outer.inner.size(), 2u);
+    EXPECT_TRUE(outer.inner[0].empty()); // a plain value
+    ASSERT_EQ(error.inner.size(), 2u);
+    EXPECT_STREQ(error.inner[1].text, "at most %1 bytes, not %2");
+    EXPECT_EQ(outer.inner[1].inner[1].args, rule.args);
+    // Plain values alone leave no nested messages.
+    EXPECT_TRUE(rule.inner.empty());
+}
+
 } // namespace

@@ -2,9 +2,13 @@
 // the program adds come in Portuguese; the design's captions and the device's
 // messages stay as they are.
 
+#include "checks/AprsChecks.h"
 #include "cli/CommandLine.h"
 #include "i18n/Translate.h"
 #include "protocol/ConfigRecord.h"
+#include "serial/PortDiagnosis.h"
+#include "serial/SerialLine.h"
+#include "settings/SettingsFile.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/Main.h"
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 class PortugueseTest : public QObject
@@ -28,6 +33,10 @@ private slots:
     void programTextsAreTranslated();
     void placeholdersTakeTheTranslatedOrder();
     void windowHintAndCommandLineError();
+    void wordedOutsideTheWindow_data();
+    void wordedOutsideTheWindow();
+    void missingPortIsDiagnosedInPortuguese();
+    void portHoldersAreListedInPortuguese();
     void captionsAndDeviceMessagesStay();
 };
 
@@ -96,6 +105,93 @@ void PortugueseTest::windowHintAndCommandLineError()
     const auto parsed = igate::cli::ParseCommandLine({QStringLiteral("reed")});
     QVERIFY(!parsed.options);
     QCOMPARE(parsed.error, QStringLiteral("comando desconhecido \"reed\""));
+}
+
+// Texts from the Qt-free checks, the settings file and the command line,
+// with a rule nested inside a file or argument error worded in Portuguese too.
+void PortugueseTest::wordedOutsideTheWindow_data()
+{
+    QTest::addColumn<QString>("worded");
+    QTest::addColumn<QString>("portuguese");
+
+    QTest::newRow("callsign hint")
+        << igate::Translate(*igate::CheckCallsign("N0"))
+        << "Um indicativo deve ter de 3 a 6 letras e dígitos antes do SSID, não 2.";
+    QTest::newRow("filter hint") << igate::Translate(*igate::CheckFilter(""))
+                                 << "O filtro está vazio: a iGate não enviará nada da Internet "
+                                    "para RF.";
+    QTest::newRow("file: unknown key")
+        << igate::ParseSettings(R"({"callsign": "N0CALL"})", "a.json", igate::MissingKeys::Allow)
+               .error
+        << "a.json: \"callsign\": chave desconhecida (as chaves são wifi_ssid, wifi_password, "
+           "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)";
+    QTest::newRow("file: rule inside")
+        << igate::ParseSettings(R"({"aprs_port": "123456"})", "a.json", igate::MissingKeys::Allow)
+               .error
+        << "a.json: aprs_port: no máximo 5 bytes, não 6";
+    QTest::newRow("file: not JSON")
+        << igate::ParseSettings("{", "a.json", igate::MissingKeys::Allow).error.left(21)
+        << "a.json: não é JSON vá";
+    QTest::newRow("set: rule inside")
+        << igate::cli::ParseCommandLine({"set", "--port", "/dev/ttyUSB0", "aprs_port=99999999"})
+               .error
+        << "set: aprs_port: no máximo 5 bytes, não 8";
+    QTest::newRow("set: no KEY=VALUE")
+        << igate::cli::ParseCommandLine({"read", "--no-verify", "--port", "/dev/ttyUSB0"}).error
+        << "--no-verify é só para write e set";
+}
+
+void PortugueseTest::wordedOutsideTheWindow()
+{
+    QFETCH(QString, worded);
+    QFETCH(QString, portuguese);
+    QCOMPARE(worded, portuguese);
+}
+
+// What the window and the command line show when the port is not there.
+void PortugueseTest::missingPortIsDiagnosedInPortuguese()
+{
+    igate::SerialLine line;
+    line.setDevice("/nonexistent/igate-port");
+    QVERIFY(!line.open());
+    const QString detail = QString::fromStdString(line.openFailureDetail());
+    QVERIFY2(detail.startsWith(QStringLiteral("Não há porta serial /nonexistent/igate-port.")),
+             qUtf8Printable(detail));
+}
+
+namespace {
+
+// A port held by two programs, one of them ModemManager.
+struct HeldPort final : igate::PortSystem
+{
+    int probeOpen(const std::string &) const override { return EBUSY; }
+    bool isTerminal(const std::string &) const override { return true; }
+    std::optional<igate::FileFacts> fileFacts(const std::string &) const override
+    {
+        return igate::FileFacts{0, 20, 020660};
+    }
+    std::string groupName(unsigned) const override { return "dialout"; }
+    bool userListedInGroup(unsigned) const override { return true; }
+    bool processHasGroup(unsigned) const override { return true; }
+    std::vector<igate::PortHolder> holders(const std::string &) const override
+    {
+        return {{812, "ModemManager"}, {4242, ""}};
+    }
+    std::vector<std::string> portsFound() const override { return {}; }
+    std::string errorText(int) const override { return "busy"; }
+};
+
+} // namespace
+
+// The holders are messages inside a message: each is worded in Portuguese.
+void PortugueseTest::portHoldersAreListedInPortuguese()
+{
+    const igate::Diagnosis diagnosis = igate::DiagnoseOpenFailure(
+        {"COM1", std::string("/dev/ttyS0"), "Device or resource busy"}, HeldPort());
+    QVERIFY(!diagnosis.lines.empty());
+    QCOMPARE(igate::Translate(diagnosis.lines.front()),
+             QStringLiteral("COM1 (/dev/ttyS0 neste sistema) está em uso por ModemManager "
+                            "(pid 812), um programa (pid 4242)."));
 }
 
 void PortugueseTest::captionsAndDeviceMessagesStay()
