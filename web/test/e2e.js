@@ -273,7 +273,9 @@ test('a silent device: 25 print requests, then the no-reply message', async (ctx
   await page.click('#connect');
   await page.click('#btRead');
   assert.equal(await page.$eval('#btRead', (b) => b.disabled), true, 'no second read meanwhile');
-  assert.equal(await waitForDialog(page, 20000), 'Serial data error. Please try again...');
+  assert.equal(await waitForDialog(page, 20000), 'Serial data error. Please try again...\n\n'
+    + 'Nothing at all came from the device: check the cable and the port name, and that the '
+    + 'board is powered.');
   assert.equal(sim.count('rx PRINTCONFIGS'), 25);
   const requests = (await events(page, 'write')).map((w) => w.at);
   assert.equal(requests.length, 25);
@@ -286,7 +288,7 @@ test('a silent device: 25 print requests, then the no-reply message', async (ctx
   assert.ok(await page.$eval('#reading', (r) => r.hidden));
 });
 
-test('a reply with a record too short for its last field is bad data', async (ctx) => {
+test('a reply with a record too short is bad data and changes no box', async (ctx) => {
   // The device answers the first print request with 100 record bytes only.
   const page = await ctx.page(null, (p) => ({
     open() {},
@@ -300,9 +302,10 @@ test('a reply with a record too short for its last field is bad data', async (ct
   }));
   await page.click('#connect');
   await page.click('#btRead');
-  assert.equal(await waitForDialog(page, 5000), 'Bad data! Load new settings.');
+  assert.equal(await waitForDialog(page, 5000), 'Bad data! Load new settings.\n\n'
+    + 'The reply did not hold a valid settings record: 100 bytes where the record has 187.');
   assert.equal(await page.$eval('#status', (s) => s.textContent), 'reading');
-  assert.equal(await value(page, 'edtWifiSSID'), 'ShortNet', 'fields decoded so far keep their texts');
+  assert.equal(await value(page, 'edtWifiSSID'), 'MyWIFI', 'a bad record changes no box');
   await dismiss(page);
   await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
   assert.equal(await page.$eval('#status', (s) => s.textContent), '', 'not done');
@@ -387,7 +390,8 @@ test('a port held elsewhere: the port error with its cause, buttons usable', asy
   assert.equal(await page.$eval('#message', (d) => d.getAttribute('role')), 'alertdialog');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.getElementById('message').open);
-  assert.ok(await exchangeButtonsEnabled(page));
+  // The port error is shown before the exchange lets go of the port.
+  await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
   assert.ok(await page.$eval('#reading', (r) => r.hidden));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'connect');
 });
