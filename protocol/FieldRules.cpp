@@ -177,6 +177,16 @@ std::optional<long long> DigitsValue(std::string_view text, long long limit)
 
 } // namespace
 
+std::string DigitsOf(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
 ArrowStep StepArrows(std::string_view shownText, int lastPosition, int delta, IntRange range)
 {
     const long long low = range.min;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace igate {
@@ -159,6 +160,10 @@ inline constexpr const FieldRule &RuleOf(ConfigField field)
 {
     return kFieldRules[field];
 }
+
+// What a digits-only box keeps of typed or pasted text: the digits 0-9, in
+// order (UTF-8 in and out).
+std::string DigitsOf(std::string_view text);
 
 // One step of the up-down arrows beside a number box: it starts from the
 // number the box shows when that text, trimmed of white space, is made of the

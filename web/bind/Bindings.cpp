@@ -133,7 +133,7 @@ bool TypedTextAllowed(int field, const std::string &typed)
 {
     for (const PageField &row : kPageFields) {
         if (static_cast<int>(row.field) == field)
-            return !row.readOnly() && (!row.rule().digitsOnly || IsDigitsOnly(typed));
+            return !row.readOnly() && (!row.rule().digitsOnly || DigitsOf(typed) == typed);
     }
     return false;
 }

@@ -30,11 +30,6 @@ std::string HexId(std::uint16_t id)
 
 } // namespace
 
-bool IsDigitsOnly(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts)
 {
     std::array<std::optional<Message>, kFieldCount> hints;

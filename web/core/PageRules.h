@@ -33,9 +33,6 @@ struct PageField
 // The eight boxes in the window's tab order.
 extern const std::array<PageField, kFieldCount> kPageFields;
 
-// True when typing text into a digits-only box keeps it digits only.
-bool IsDigitsOnly(std::string_view text);
-
 // The hint under each box, empty for none, in record order. The passcode box
 // is masked, so its hint never shows a passcode.
 std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts);
