@@ -1,5 +1,7 @@
 #include "protocol/FieldRules.h"
 
+#include <algorithm>
+
 namespace igate {
 
 namespace {
@@ -114,7 +116,87 @@ std::optional<FieldRefusal> FindMarkerInRecord(const std::string &record)
     return first;
 }
 
+// Length of the white-space character that text starts with (ASCII blanks and
+// controls, and the Unicode spaces and line separators, as UTF-8), or 0.
+std::size_t LeadingSpace(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(text[i]);
+    };
+    const unsigned char first = byte(0);
+    if (first == ' ' || (first >= '\t' && first <= '\r'))
+        return 1;
+    if (first == 0xC2 && text.size() >= 2 && (byte(1) == 0x85 || byte(1) == 0xA0))
+        return 2;
+    if (text.size() < 3)
+        return 0;
+    const unsigned code = (first & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    if ((first & 0xF0u) != 0xE0u || (byte(1) & 0xC0u) != 0x80u || (byte(2) & 0xC0u) != 0x80u)
+        return 0;
+    const bool space = code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028
+                       || code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
+    return space ? 3 : 0;
+}
+
+// Length of the white-space character that text ends with, or 0.
+std::size_t TrailingSpace(std::string_view text)
+{
+    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+        if (LeadingSpace(text.substr(text.size() - length)) == length)
+            return length;
+    }
+    return 0;
+}
+
+std::string_view TrimSpace(std::string_view text)
+{
+    while (const std::size_t length = LeadingSpace(text))
+        text.remove_prefix(length);
+    while (const std::size_t length = TrailingSpace(text))
+        text.remove_suffix(length);
+    return text;
+}
+
+// The value of a text of digits 0-9, saturated just above limit so that long
+// digit strings cannot overflow; nullopt for anything else.
+std::optional<long long> DigitsValue(std::string_view text, long long limit)
+{
+    if (text.empty())
+        return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value <= limit)
+            value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 } // namespace
+
+std::string DigitsOf(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
+ArrowStep StepArrows(std::string_view shownText, int lastPosition, int delta, IntRange range)
+{
+    const long long low = range.min;
+    const long long high = std::max(range.min, range.max);
+    long long current = std::clamp(static_cast<long long>(lastPosition), low, high);
+    if (const auto shown = DigitsValue(TrimSpace(shownText), high))
+        current = std::clamp(*shown, low, high);
+    const long long next = std::clamp(current + delta, low, high);
+    return {static_cast<int>(next), next != current};
+}
 
 const std::array<FieldLayout, kFieldCount> kConfigLayout = MakeConfigLayout();
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace igate {
@@ -32,12 +33,13 @@ struct FieldRule
     std::size_t offset;  // bytes from the start of the record
     std::size_t width;   // bytes the field holds
     FieldFill fill;
-    bool upperCase;       // a-z become A-Z when written
-    int typingLimit;      // characters the window's box takes; 0: set with the arrows only
-    bool digitsOnly;      // the window's box takes typed digits only
-    bool isInteger;       // the record holds a number; the two ranges below apply
-    IntRange windowRange; // what the window's arrows offer (a wider value draws a hint)
-    IntRange recordRange; // what the record can hold and read back
+    bool upperCase;          // a-z become A-Z when written
+    int typingLimit;         // characters the window's box takes; 0: set with the arrows only
+    bool digitsOnly;         // the window's box takes typed digits only
+    bool isInteger;          // the record holds a number; the two ranges below apply
+    IntRange windowRange;    // what the window's arrows offer (a wider value draws a hint)
+    IntRange recordRange;    // what the record can hold and read back
+    const char *defaultText; // what the window's box shows at start
 };
 
 // The record keeps max packets in two bytes: -9 to 99.
@@ -57,7 +59,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      false,
      false,
      {},
-     {}},
+     {},
+     "MyWIFI"},
     {WifiPassword,
      "wifi_password",
      "Wifi Password:",
@@ -70,7 +73,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      false,
      false,
      {},
-     {}},
+     {},
+     "978675645342"},
     {AprsServer,
      "aprs_server",
      "APRS-IS Server:",
@@ -83,7 +87,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      false,
      false,
      {},
-     {}},
+     {},
+     "brazil.aprs2.net"},
     {AprsLogin,
      "aprs_login",
      "APRS-IS Login:",
@@ -96,7 +101,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      false,
      false,
      {},
-     {}},
+     {},
+     "PY0XYZ-10"},
     {AprsPasscode,
      "aprs_passcode",
      "APRS-IS Password:",
@@ -109,7 +115,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      true,
      false,
      {},
-     {}},
+     {},
+     "60718"},
     {AprsFilter,
      "aprs_filter",
      "APRS-IS Filter Command:",
@@ -122,7 +129,8 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      false,
      false,
      {},
-     {}},
+     {},
+     "t/poim/PY0XYZ-10/80"},
     {AprsServerPort,
      "aprs_port",
      "APRS-IS Server Port:",
@@ -135,10 +143,11 @@ inline constexpr std::array<FieldRule, kFieldCount> kFieldRules{{
      true,
      false,
      {},
-     {}},
+     {},
+     "14580"},
     {MaxPacketsPerMinute, "max_packets", "Max Packets TX on Minute:", "Max Packets TX on Minute",
      185, 2, FieldFill::ZerosLeft, false, 0, true, true, kMaxPacketsWindowRange,
-     kMaxPacketsRecordRange},
+     kMaxPacketsRecordRange, "20"},
 }};
 
 // The order settings files list their keys in (the port follows the server).
@@ -151,6 +160,22 @@ inline constexpr const FieldRule &RuleOf(ConfigField field)
 {
     return kFieldRules[field];
 }
+
+// What a digits-only box keeps of typed or pasted text: the digits 0-9, in
+// order (UTF-8 in and out).
+std::string DigitsOf(std::string_view text);
+
+// One step of the up-down arrows beside a number box: it starts from the
+// number the box shows when that text, trimmed of white space, is made of the
+// digits 0-9 only (limited to range); otherwise from lastPosition. It then
+// adds delta, stopping at the ends of range (no wrap-around). shownText is
+// UTF-8.
+struct ArrowStep
+{
+    int position = 0;     // the arrows' new position
+    bool changed = false; // the box must show the new position
+};
+ArrowStep StepArrows(std::string_view shownText, int lastPosition, int delta, IntRange range);
 
 // The field a file key names ("aprs_port" gives AprsServerPort); keys are
 // compared exactly.

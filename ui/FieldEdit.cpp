@@ -1,6 +1,7 @@
 #include "ui/FieldEdit.h"
 #include "util/Utf8.h"
 
+#include "protocol/FieldRules.h"
 #include "ui/TextLimit.h"
 
 #include <QAction>
@@ -55,19 +56,9 @@ private:
     int maxChars_;
 };
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 QString digitsOf(const QString &text)
 {
-    QString digits;
-    for (const QChar c : text) {
-        if (isDigit(c))
-            digits.append(c);
-    }
-    return digits;
+    return QString::fromStdString(igate::DigitsOf(text.toStdString()));
 }
 
 // Text that would be inserted as typed characters, as opposed to the control

@@ -1,6 +1,7 @@
 #include "ui/FieldHints.h"
 
 #include "checks/AprsChecks.h"
+#include "checks/BoxHints.h"
 #include "i18n/Translate.h"
 #include "ui/Accessibility.h"
 #include "ui/FieldEdit.h"
@@ -109,8 +110,7 @@ void FieldHints::refresh()
         }
         for (std::size_t field = 0; field < hints.size(); ++field) {
             if (HoldsNonUtf8(edits_[field]))
-                hints[field] = tr("This box holds bytes that are not UTF-8 text; they are kept "
-                                  "exactly as they are unless you edit the box.");
+                hints[field] = Worded(igate::KeptBytesHint());
             mark(field, hints[field]);
         }
     } catch (...) {
@@ -199,16 +199,9 @@ QMenu *FieldHints::createPasscodeMenu() const
 {
     QMenu *menu = edits_[igate::AprsPasscode]->createStandardContextMenu();
     menu->addSeparator();
-    const std::string login = LoginOf(edits_).toStdString();
-    QAction *use = menu->addAction(QString());
-    if (igate::CheckLogin(igate::BaseCallsign(login))) {
-        use->setText(tr("Use the passcode for the login (it is not a callsign)"));
-        use->setEnabled(false);
-    } else {
-        use->setText(tr("Use the passcode for %1: %2")
-                         .arg(QString::fromStdString(igate::BaseCallsign(login)))
-                         .arg(igate::AprsPasscodeOf(login)));
-    }
+    const igate::PasscodeOffer offer = igate::OfferPasscode(LoginOf(edits_).toStdString());
+    QAction *use = menu->addAction(Worded(offer.label));
+    use->setEnabled(offer.usable);
     connect(use, &QAction::triggered, this, &FieldHints::usePasscode);
     return menu;
 }
@@ -227,8 +220,9 @@ void FieldHints::showPasscodeMenu(const QPoint &pos)
 void FieldHints::usePasscode() const
 {
     try {
-        const std::string login = LoginOf(edits_).toStdString();
-        edits_[igate::AprsPasscode]->setText(QString::number(igate::AprsPasscodeOf(login)));
+        const igate::PasscodeOffer offer = igate::OfferPasscode(LoginOf(edits_).toStdString());
+        if (offer.usable)
+            edits_[igate::AprsPasscode]->setText(QString::fromStdString(offer.passcode));
     } catch (...) {
         // The box keeps its text.
     }

@@ -49,6 +49,10 @@ constexpr int typingLimit(igate::ConfigField field)
 {
     return igate::RuleOf(field).typingLimit;
 }
+QString defaultText(igate::ConfigField field)
+{
+    return QString::fromUtf8(igate::RuleOf(field).defaultText);
+}
 constexpr bool digitsOnly(igate::ConfigField field)
 {
     return igate::RuleOf(field).digitsOnly;
@@ -197,22 +201,23 @@ void TForm1::createLabels()
 
 void TForm1::createEdits()
 {
-    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, QStringLiteral("MyWIFI"),
+    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, defaultText(igate::WifiSsid),
                           typingLimit(igate::WifiSsid), digitsOnly(igate::WifiSsid));
-    edtWifiPASSWD = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, QStringLiteral("978675645342"),
+    edtWifiPASSWD = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, defaultText(igate::WifiPassword),
                             typingLimit(igate::WifiPassword), digitsOnly(igate::WifiPassword));
-    edtAPRSServer = addEdit("edtAPRSServer", {8, 104, 136, 23}, QStringLiteral("brazil.aprs2.net"),
+    edtAPRSServer = addEdit("edtAPRSServer", {8, 104, 136, 23}, defaultText(igate::AprsServer),
                             typingLimit(igate::AprsServer), digitsOnly(igate::AprsServer));
-    EdtAPRSSVPort = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, QStringLiteral("14580"),
-                            typingLimit(igate::AprsServerPort), digitsOnly(igate::AprsServerPort));
-    edtaprsLogin = addEdit("edtaprsLogin", {8, 152, 136, 23}, QStringLiteral("PY0XYZ-10"),
+    EdtAPRSSVPort
+        = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, defaultText(igate::AprsServerPort),
+                  typingLimit(igate::AprsServerPort), digitsOnly(igate::AprsServerPort));
+    edtaprsLogin = addEdit("edtaprsLogin", {8, 152, 136, 23}, defaultText(igate::AprsLogin),
                            typingLimit(igate::AprsLogin), digitsOnly(igate::AprsLogin));
-    edtaprspasswd = addEdit("edtaprspasswd", {160, 152, 136, 23}, QStringLiteral("60718"),
+    edtaprspasswd = addEdit("edtaprspasswd", {160, 152, 136, 23}, defaultText(igate::AprsPasscode),
                             typingLimit(igate::AprsPasscode), digitsOnly(igate::AprsPasscode));
-    edtFilter = addEdit("edtFilter", {8, 224, 288, 23}, QStringLiteral("t/poim/PY0XYZ-10/80"),
+    edtFilter = addEdit("edtFilter", {8, 224, 288, 23}, defaultText(igate::AprsFilter),
                         typingLimit(igate::AprsFilter), digitsOnly(igate::AprsFilter));
     edtmax
-        = addEdit("edtmax", {168, 253, 32, 23}, QStringLiteral("20"),
+        = addEdit("edtmax", {168, 253, 32, 23}, defaultText(igate::MaxPacketsPerMinute),
                   typingLimit(igate::MaxPacketsPerMinute), digitsOnly(igate::MaxPacketsPerMinute));
     edtmax->setReadOnly(true);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);

@@ -1,6 +1,6 @@
 #include "ui/UpDown.h"
 
-#include "ui/UpDownStep.h"
+#include "protocol/FieldRules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,7 +65,8 @@ void UpDown::step(int delta)
 {
     try {
         const QString shown = associate_ ? associate_->text() : QString();
-        const UpDownStepResult result = StepUpDown(shown, position_, delta, minimum_, maximum_);
+        const igate::ArrowStep result
+            = igate::StepArrows(shown.toStdString(), position_, delta, {minimum_, maximum_});
         position_ = result.position;
         if (result.changed && associate_)
             associate_->setText(QString::number(position_));

@@ -57,8 +57,8 @@ function createIgateGlue(ui) {
 
   // Bytes go into the queue as they come; the core takes them on its receive
   // event. A non-fatal line error (framing, parity, overrun) gives a new
-  // readable stream and the loop goes on; no readable stream means the
-  // device is gone.
+  // readable stream and the loop goes on; a lost device (NetworkError) or no
+  // readable stream means the device is gone.
   function startReading(p) {
     reading = (async () => {
       while (isOpen && !stopping && p.readable) {
@@ -74,12 +74,17 @@ function createIgateGlue(ui) {
             }
           }
         } catch (error) {
-          if (isOpen && !p.readable) markLost();
+          // The device was lost: the stream errs and no new one comes.
+          if (isOpen && !stopping && ((error && error.name === 'NetworkError') || !p.readable)) {
+            markLost();
+          }
         } finally {
           reader.releaseLock();
           reader = null;
         }
       }
+      // The streams ended while nobody closed the port: the device is gone.
+      if (isOpen && !stopping) markLost();
     })();
   }
 
@@ -206,7 +211,7 @@ function createIgateGlue(ui) {
   return {
     // What the core calls (Module.glue).
     core: Object.assign({}, serial, timerGlue, {
-      showMessage: (text) => ui.showMessage(text),
+      showMessage: (text, detail) => ui.showMessage(text, detail),
       fieldText: (field) => ui.fieldText(field),
       setFieldText: (field, text) => ui.setFieldText(field, text),
       windowState: (what, on) => ui.windowState(what, on),

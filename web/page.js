@@ -13,10 +13,12 @@
   let hintsQueued = false;
 
   // ---- The in-page message box ---------------------------------------------
-  function showMessage(text) {
+  function showMessage(text, detail = '') {
     const dialog = $('message');
     const before = document.activeElement;
     $('message-text').textContent = text;
+    $('message-detail').textContent = detail;
+    $('message-detail').hidden = !detail;
     return new Promise((resolve) => {
       const done = () => {
         dialog.removeEventListener('close', done);

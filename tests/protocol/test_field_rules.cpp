@@ -188,5 +188,45 @@ INSTANTIATE_TEST_SUITE_P(
                      "a whole number from -9 to 99"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A box's start value obeys the box's own rules and can be sent as it is.
+TEST(FieldRules, StartValuesFitTheirBoxesAndCanBeSent)
+{
+    for (const FieldRule &rule : kFieldRules) {
+        const std::string start = rule.defaultText;
+        SCOPED_TRACE(rule.key);
+        if (rule.typingLimit > 0)
+            EXPECT_LE(start.size(), static_cast<std::size_t>(rule.typingLimit));
+        if (rule.digitsOnly)
+            EXPECT_EQ(DigitsOf(start), start);
+        if (rule.isInteger)
+            EXPECT_TRUE(rule.windowRange.contains(std::stoll(start)));
+        EXPECT_FALSE(FindUnencodableValue(rule.field, start));
+    }
+}
+
+struct DigitsCase
+{
+    const char *typed;
+    const char *kept;
+};
+
+class DigitsOnlyBox : public testing::TestWithParam<DigitsCase>
+{
+};
+
+TEST_P(DigitsOnlyBox, KeepsTheDigitsZeroToNineOnly)
+{
+    EXPECT_EQ(DigitsOf(GetParam().typed), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DigitsOnlyBox,
+                         testing::Values(DigitsCase{"14580", "14580"}, DigitsCase{"", ""},
+                                         DigitsCase{"1 4-5+8e0", "14580"},
+                                         DigitsCase{"\xd9\xa1\xd9\xa2"
+                                                    "3",
+                                                    "3"},                // Arabic-Indic digits
+                                         DigitsCase{"\xef\xbc\x97", ""}, // fullwidth 7
+                                         DigitsCase{"abc", ""}));
+
 } // namespace
 } // namespace igate

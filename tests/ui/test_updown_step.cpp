@@ -1,4 +1,4 @@
-#include "ui/UpDownStep.h"
+#include "protocol/FieldRules.h"
 
 #include <QTest>
 
@@ -29,6 +29,12 @@ void UpDownStepTest::step_data()
     QTest::newRow("read 7, down shows 6") << "7" << 20 << -1 << 6 << true;
     QTest::newRow("leading zeros") << "07" << 20 << +1 << 8 << true;
     QTest::newRow("surrounding blanks trimmed") << " 7\t" << 20 << +1 << 8 << true;
+    QTest::newRow("no-break and ideographic spaces trimmed")
+        << QString(QChar(0x00A0)) + "7" + QChar(0x3000) << 20 << +1 << 8 << true;
+    QTest::newRow("line separator trimmed")
+        << "7" + QString(QChar(0x2028)) << 20 << -1 << 6 << true;
+    QTest::newRow("zero-width space is no blank")
+        << "7" + QString(QChar(0x200B)) << 12 << +1 << 13 << true;
 
     // Not a plain digit string: the arrows step from where they were.
     QTest::newRow("negative number") << "-5" << 12 << +1 << 13 << true;
@@ -55,7 +61,8 @@ void UpDownStepTest::step()
     QFETCH(int, position);
     QFETCH(bool, changed);
 
-    const UpDownStepResult result = StepUpDown(shown, last, delta, 0, 20);
+    const igate::ArrowStep result
+        = igate::StepArrows(shown.toStdString(), last, delta, igate::kMaxPacketsWindowRange);
     QCOMPARE(result.position, position);
     QCOMPARE(result.changed, changed);
 }

@@ -3,6 +3,7 @@
 // they may suspend (a wait, a dialog, a port operation); everything else is
 // synchronous and bound with embind.
 
+#include "checks/BoxHints.h"
 #include "protocol/ConfigExchanges.h"
 #include "serial/UsbBridges.h"
 #include "settings/SettingsJson.h"
@@ -49,7 +50,7 @@ val Fields()
         row.set("field", static_cast<int>(field.field));
         row.set("id", std::string(field.id));
         row.set("caption", std::string(field.rule().caption));
-        row.set("defaultValue", std::string(field.defaultValue));
+        row.set("defaultValue", std::string(field.rule().defaultText));
         row.set("typingLimit", field.rule().typingLimit);
         row.set("digitsOnly", field.rule().digitsOnly);
         row.set("readOnly", field.readOnly());
@@ -73,7 +74,7 @@ val Texts()
 
 val Step(const std::string &shown, int lastPosition, int delta)
 {
-    const StepResult step = StepMaxPackets(shown, lastPosition, delta);
+    const ArrowStep step = StepArrows(shown, lastPosition, delta, kMaxPacketsWindowRange);
     val result = val::object();
     result.set("position", step.position);
     result.set("changed", step.changed);
@@ -132,7 +133,7 @@ bool TypedTextAllowed(int field, const std::string &typed)
 {
     for (const PageField &row : kPageFields) {
         if (static_cast<int>(row.field) == field)
-            return !row.readOnly() && (!row.rule().digitsOnly || IsDigitsOnly(typed));
+            return !row.readOnly() && (!row.rule().digitsOnly || DigitsOf(typed) == typed);
     }
     return false;
 }

@@ -36,8 +36,8 @@ EM_JS(void, igate_js_set_timer, (int id, int generation, int ms), {
     Module.glue.setTimer(id, generation, ms);
 });
 EM_JS(void, igate_js_clear_timer, (int id), { Module.glue.clearTimer(id); });
-EM_ASYNC_JS(void, igate_js_show_message, (const char *text), {
-    await Module.glue.showMessage(UTF8ToString(text));
+EM_ASYNC_JS(void, igate_js_show_message, (const char *text, const char *detail), {
+    await Module.glue.showMessage(UTF8ToString(text), UTF8ToString(detail));
 });
 EM_JS(char *, igate_js_field_text, (int field), {
     const text = Module.glue.fieldText(field);
@@ -74,7 +74,7 @@ enum WindowState {
     FocusPort = 1,
     ButtonsEnabled = 2,
     Busy = 3,
-    ReadDone = 4, // a read ended with every field decoded and nothing to report
+    ReadDone = 4, // a read loaded the settings
 };
 
 } // namespace
@@ -193,19 +193,9 @@ void WebWindow::setConfigTexts(const ConfigTexts &texts)
         setConfigText(field, texts[field]);
 }
 
-// A read that ends without a message has decoded every field: the page says
-// it is done; every other end of a read has shown its message.
 void WebWindow::setReadingIndicatorVisible(bool visible)
 {
     igate_js_window_state(ReadingIndicator, visible);
-    if (visible) {
-        reading_ = true;
-        messageDuringRead_ = false;
-    } else if (reading_) {
-        reading_ = false;
-        if (!messageDuringRead_)
-            igate_js_window_state(ReadDone, true);
-    }
 }
 
 void WebWindow::focusPortName()
@@ -225,16 +215,22 @@ void WebWindow::setBusy(bool busy)
 
 void WebWindow::showMessage(const std::string &text)
 {
-    messageDuringRead_ = messageDuringRead_ || reading_;
-    igate_js_show_message(text.c_str());
+    igate_js_show_message(text.c_str(), "");
 }
 
-void WebWindow::showPortError(const std::string &detail)
+void WebWindow::showOutcome(const ExchangeOutcome &outcome)
 {
-    std::string text = messages::kSerialPortError;
-    if (!detail.empty())
-        text += "\n\n" + detail;
-    showMessage(text);
+    const OutcomeWords words = WordOutcome(outcome);
+    std::string detail;
+    for (const Message &line : words.details)
+        detail += (detail.empty() ? "" : "\n") + FormatMessage(line);
+    igate_js_show_message(FormatMessage(words.text).c_str(), detail.c_str());
+}
+
+void WebWindow::exchangeEnded(const ExchangeOutcome &outcome)
+{
+    if (outcome.kind == OutcomeKind::Loaded)
+        igate_js_window_state(ReadDone, true);
 }
 
 } // namespace igate::web

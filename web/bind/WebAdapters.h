@@ -21,8 +21,9 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override;
-    // The device was unplugged while open: the port stays "open" until close().
-    bool isLost() const;
+    // The device was unplugged or its stream broke while open: the port stays
+    // "open" until close().
+    bool isLost() const override;
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
     void setDtr(bool on) override;
@@ -66,8 +67,9 @@ class WebWindow final : public ExchangeWindow
 {
 public:
     ConfigTexts configTexts() const override;
-    void setConfigText(std::size_t field, const std::string &text) override;
-    void setConfigTexts(const ConfigTexts &texts);
+    // One box, from a settings file.
+    void setConfigText(std::size_t field, const std::string &text);
+    void setConfigTexts(const ConfigTexts &texts) override;
     // The box still shows what a read or a file gave it, and those bytes are
     // not UTF-8 text: they go to the device and into files as they are.
     bool keepsNonUtf8(std::size_t field) const;
@@ -77,13 +79,14 @@ public:
     void setExchangeButtonsEnabled(bool enabled) override;
     void setBusy(bool busy) override;
     void showMessage(const std::string &text) override;
-    void showPortError(const std::string &detail) override;
+    // The outcome's words and their detail lines, as the window shows them.
+    void showOutcome(const ExchangeOutcome &outcome) override;
+    // A read that loaded the settings says so in the page's status line.
+    void exchangeEnded(const ExchangeOutcome &outcome) override;
 
 private:
     std::array<std::optional<std::string>, kFieldCount> exact_;
     std::array<std::string, kFieldCount> shown_;
-    bool reading_ = false;
-    bool messageDuringRead_ = false;
 };
 
 } // namespace igate::web

@@ -9,45 +9,17 @@
 namespace igate::web {
 
 const std::array<PageField, kFieldCount> kPageFields{{
-    {WifiSsid, "edtWifiSSID", "MyWIFI", false},
-    {WifiPassword, "edtWifiPASSWD", "978675645342", true},
-    {AprsServer, "edtAPRSServer", "brazil.aprs2.net", false},
-    {AprsServerPort, "EdtAPRSSVPort", "14580", false},
-    {AprsLogin, "edtaprsLogin", "PY0XYZ-10", false},
-    {AprsPasscode, "edtaprspasswd", "60718", true},
-    {AprsFilter, "edtFilter", "t/poim/PY0XYZ-10/80", false},
-    {MaxPacketsPerMinute, "edtmax", "20", false},
+    {WifiSsid, "edtWifiSSID", false},
+    {WifiPassword, "edtWifiPASSWD", true},
+    {AprsServer, "edtAPRSServer", false},
+    {AprsServerPort, "EdtAPRSSVPort", false},
+    {AprsLogin, "edtaprsLogin", false},
+    {AprsPasscode, "edtaprspasswd", true},
+    {AprsFilter, "edtFilter", false},
+    {MaxPacketsPerMinute, "edtmax", false},
 }};
 
 namespace {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimSpace(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The value of a text of digits 0-9, saturated just above limit so that long
-// digit strings cannot overflow; nullopt for anything else.
-std::optional<long long> DigitsValue(std::string_view text, long long limit)
-{
-    if (text.empty() || !IsDigitsOnly(text))
-        return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (value <= limit)
-            value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 std::string HexId(std::uint16_t id)
 {
@@ -58,22 +30,6 @@ std::string HexId(std::uint16_t id)
 
 } // namespace
 
-bool IsDigitsOnly(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-StepResult StepMaxPackets(std::string_view shownText, int lastPosition, int delta)
-{
-    const long long low = kMaxPacketsWindowRange.min;
-    const long long high = kMaxPacketsWindowRange.max;
-    long long current = std::clamp(static_cast<long long>(lastPosition), low, high);
-    if (const auto shown = DigitsValue(TrimSpace(shownText), high))
-        current = std::clamp(*shown, low, high);
-    const long long next = std::clamp(current + delta, low, high);
-    return {static_cast<int>(next), next != current};
-}
-
 std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &texts)
 {
     std::array<std::optional<Message>, kFieldCount> hints;
@@ -81,30 +37,6 @@ std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &text
         hints[hint.field] = hint.message;
     hints[AprsPasscode] = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode]);
     return hints;
-}
-
-Message KeptBytesHint()
-{
-    return MakeMessage("Hints", IGATE_TR("Hints", "This box holds bytes that are not UTF-8 text; "
-                                                  "they are kept exactly as they are unless you "
-                                                  "edit the box."));
-}
-
-PasscodeOffer OfferPasscode(std::string_view login)
-{
-    PasscodeOffer offer;
-    const std::string call = BaseCallsign(login);
-    if (CheckLogin(call)) {
-        offer.label
-            = MakeMessage("Hints", IGATE_TR("Hints", "Use the passcode for the login (it is not a "
-                                                     "callsign)"));
-        return offer;
-    }
-    offer.usable = true;
-    offer.passcode = std::to_string(AprsPasscodeOf(login));
-    offer.label = MakeMessage("Hints", IGATE_TR("Hints", "Use the passcode for %1: %2"), call,
-                              offer.passcode);
-    return offer;
 }
 
 Message DescribePort(std::optional<std::uint16_t> vendorId, std::optional<std::uint16_t> productId)

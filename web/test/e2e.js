@@ -138,8 +138,13 @@ async function openPage(browser, url, bridgeTo, remembered) {
 const events = (page, what) => page.evaluate(
   (kind) => window.__testPort.events.filter((e) => !kind || e.what === kind), what);
 const value = (page, id) => page.$eval(`#${id}`, (input) => input.value);
-const dialogText = (page) => page.evaluate(
-  () => (document.getElementById('message').open ? document.getElementById('message-text').textContent : null));
+// The box's text, and its detail lines after a blank line as the window shows them.
+const dialogText = (page) => page.evaluate(() => {
+  if (!document.getElementById('message').open) return null;
+  const text = document.getElementById('message-text').textContent;
+  const detail = document.getElementById('message-detail').textContent;
+  return detail ? `${text}\n\n${detail}` : text;
+});
 async function waitForDialog(page, ms) {
   await page.waitForFunction(() => document.getElementById('message').open, { timeout: ms });
   return dialogText(page);
@@ -205,7 +210,7 @@ test('a read fills the boxes with the device settings, after the line sequence',
   if (screenshot) await (await page.$('main')).screenshot({ path: screenshot });
 });
 
-test('a write sends exactly the 218-byte frame of the boxes and reports it after 1 s', async (ctx) => {
+test('a write sends exactly the 218-byte frame, reads it back and only then reports it', async (ctx) => {
   const sim = ctx.sim();
   const page = await ctx.page(sim);
   await page.click('#connect');
@@ -219,11 +224,12 @@ test('a write sends exactly the 218-byte frame of the boxes and reports it after
   const record = pad('Field Day', 30) + pad('978675645342', 50) + pad('brazil.aprs2.net', 30)
     + pad('PY0XYZ-7', 10) + pad('60718', 10) + pad('t/poim/PY0XYZ-10/80', 50) + pad('14580', 5) + '19';
   const frame = `^WRITECONFIGS^[${record}]^WRITECONFIGS^\n`;
-  // Anything sent after the frame (a read-back) is a print request.
+  // Taken when the box opened: the read-back's print request came before it.
   const writes = await events(page, 'write');
   assert.equal(writes[0].detail.length, 218, 'the frame in one send');
   assert.equal(Buffer.from(writes[0].detail).toString('latin1'), frame);
   assert.equal(page.bridge.current.written[0].toString('latin1'), frame);
+  assert.ok(writes.length >= 2, 'the settings were read back before "Config uploaded!"');
   for (const later of writes.slice(1)) {
     assert.equal(Buffer.from(later.detail).toString('latin1'), '^PRINTCONFIGS^\n');
   }
@@ -231,14 +237,19 @@ test('a write sends exactly the 218-byte frame of the boxes and reports it after
   assert.match(fs.readFileSync(sim.state, 'utf8'), /^ssid=Field Day$/m);
 
   const trail = signalTrail(await events(page));
-  assert.deepEqual(trail.slice(0, 6).map((s) => `${s.line} ${s.on ? 'on' : 'off'}`),
-    ['RTS on', 'DTR on', 'DTR on', 'RTS on', 'DTR off', 'RTS off']);
+  assert.deepEqual(trail.slice(0, 10).map((s) => `${s.line} ${s.on ? 'on' : 'off'}`),
+    ['RTS on', 'DTR on', 'DTR on', 'RTS on', 'DTR off', 'RTS off', // open, the write's pulse
+      'DTR on', 'RTS on', 'DTR off', 'RTS off']); // the read-back's pulse
   const hold = trail[4].at - trail[3].at;
   assert.ok(hold >= 195 && hold < 500, `DTR/RTS held ${hold} ms, not 200`);
   const settle = writes[0].at - trail[5].at;
   assert.ok(settle >= 995 && settle < 1500, `frame ${settle} ms after the pulse, not 1000`);
-  const shown = await page.evaluate(() => performance.now());
-  assert.ok(shown - writes[0].at >= 995, 'the report comes at least 1 s after the frame');
+  const afterFrame = trail[6].at - writes[0].at;
+  assert.ok(afterFrame >= 995 && afterFrame < 1500, `read-back ${afterFrame} ms after the frame, not 1000`);
+  const readHold = trail[8].at - trail[7].at;
+  assert.ok(readHold >= 295 && readHold < 600, `read-back pulse held ${readHold} ms, not 300`);
+  const request = writes[1].at - trail[9].at;
+  assert.ok(request >= 490 && request < 900, `print request ${request} ms after the pulse, not 500`);
   assert.equal((await events(page, 'close')).length, 0, 'the port stays open until OK');
   await dismiss(page);
   await waitFor(async () => (await events(page, 'close')).length === 1, 2000, 'close after OK');
@@ -262,7 +273,9 @@ test('a silent device: 25 print requests, then the no-reply message', async (ctx
   await page.click('#connect');
   await page.click('#btRead');
   assert.equal(await page.$eval('#btRead', (b) => b.disabled), true, 'no second read meanwhile');
-  assert.equal(await waitForDialog(page, 20000), 'Serial data error. Please try again...');
+  assert.equal(await waitForDialog(page, 20000), 'Serial data error. Please try again...\n\n'
+    + 'Nothing at all came from the device: check the cable and the port name, and that the '
+    + 'board is powered.');
   assert.equal(sim.count('rx PRINTCONFIGS'), 25);
   const requests = (await events(page, 'write')).map((w) => w.at);
   assert.equal(requests.length, 25);
@@ -275,7 +288,7 @@ test('a silent device: 25 print requests, then the no-reply message', async (ctx
   assert.ok(await page.$eval('#reading', (r) => r.hidden));
 });
 
-test('a reply with a record too short for its last field is bad data', async (ctx) => {
+test('a reply with a record too short is bad data and changes no box', async (ctx) => {
   // The device answers the first print request with 100 record bytes only.
   const page = await ctx.page(null, (p) => ({
     open() {},
@@ -289,9 +302,10 @@ test('a reply with a record too short for its last field is bad data', async (ct
   }));
   await page.click('#connect');
   await page.click('#btRead');
-  assert.equal(await waitForDialog(page, 5000), 'Bad data! Load new settings.');
+  assert.equal(await waitForDialog(page, 5000), 'Bad data! Load new settings.\n\n'
+    + 'The reply did not hold a valid settings record: 100 bytes where the record has 187.');
   assert.equal(await page.$eval('#status', (s) => s.textContent), 'reading');
-  assert.equal(await value(page, 'edtWifiSSID'), 'ShortNet', 'fields decoded so far keep their texts');
+  assert.equal(await value(page, 'edtWifiSSID'), 'MyWIFI', 'a bad record changes no box');
   await dismiss(page);
   await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
   assert.equal(await page.$eval('#status', (s) => s.textContent), '', 'not done');
@@ -342,7 +356,7 @@ test('unplugged during a write: a port error, not an upload', async (ctx) => {
   await page.waitForFunction(() => window.__testPort.events.some((e) => e.what === 'signals'
     && e.detail.requestToSend === false));
   await page.evaluate(() => window.__testPort.unplug());
-  assert.equal(await waitForDialog(page, 5000), 'Serial Port Error!');
+  assert.equal(await waitForDialog(page, 5000), 'Serial Port Error!\n\nThe device was disconnected.');
   assert.equal((await events(page, 'write')).length, 0, 'nothing was sent');
   await dismiss(page);
   assert.ok(await exchangeButtonsEnabled(page));
@@ -356,8 +370,7 @@ test('unplugged during a read: a message, the port closed, the boxes as they wer
   await page.click('#btRead');
   await waitFor(() => sim.count('line hangup') === 1, 5000, 'the hang-up');
   const text = await waitForDialog(page, 20000);
-  // Before the exchanges learn of lost devices the read runs out of requests.
-  assert.ok(text.startsWith('Serial Port Error!') || text === 'Serial data error. Please try again...', text);
+  assert.equal(text, 'Serial Port Error!\n\nThe device was disconnected.');
   await dismiss(page);
   await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
   assert.equal((await events(page, 'close')).length, 1);
@@ -377,7 +390,8 @@ test('a port held elsewhere: the port error with its cause, buttons usable', asy
   assert.equal(await page.$eval('#message', (d) => d.getAttribute('role')), 'alertdialog');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.getElementById('message').open);
-  assert.ok(await exchangeButtonsEnabled(page));
+  // The port error is shown before the exchange lets go of the port.
+  await waitFor(() => exchangeButtonsEnabled(page), 2000, 'buttons usable again');
   assert.ok(await page.$eval('#reading', (r) => r.hidden));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'connect');
 });

@@ -1,6 +1,7 @@
 // The page's own rules: the packet arrows, typing filters, port names and the
 // passcode helper, as the window applies them.
 
+#include "checks/BoxHints.h"
 #include "web/core/PageRules.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class MaxPacketsStep : public testing::TestWithParam<StepCase>
 TEST_P(MaxPacketsStep, StartsFromTheShownNumberAndStopsAtTheEnds)
 {
     const StepCase &c = GetParam();
-    const StepResult step = StepMaxPackets(c.shown, c.last, c.delta);
+    const ArrowStep step = StepArrows(c.shown, c.last, c.delta, kMaxPacketsWindowRange);
     EXPECT_EQ(step.position, c.position);
     EXPECT_EQ(step.changed, c.changed);
 }
