@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const char c : heard.sample)
         FUZZ_CHECK(c >= 32 && c < 127);
     FUZZ_CHECK((heard.kind == HeardKind::Nothing) == buffer.empty());
-    if (reply.status != ReplyStatus::NoReply && DescribeBadData(buffer).kind == BadDataKind::WrongLength)
+    if (reply.status != ReplyStatus::NoReply
+        && DescribeBadData(buffer).kind == BadDataKind::WrongLength)
         FUZZ_CHECK(reply.payload.size() != kConfigRecordSize);
 
     // The input itself as a payload, and mapped onto printable ASCII so that
