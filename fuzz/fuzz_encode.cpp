@@ -107,11 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (i != MaxPacketsPerMinute && !IsPrintableWithoutEdgeBlanks(expectedText))
             roundTrips = false;
     }
-    FUZZ_CHECK(overflow.has_value() == firstOverflowSeen);
+    // A field too long is always refused (perhaps an earlier one for another reason).
+    if (firstOverflowSeen)
+        FUZZ_CHECK(refusal.has_value());
 
     // Texts that may be sent put no message marker anywhere but at the frame's
     // own edges, and none into a reply carrying the same record.
-    if (!FindUnencodableField(texts)) {
+    if (!refusal) {
         FUZZ_CHECK(frame.find("]^") == 15 + kConfigRecordSize);
         FUZZ_CHECK(frame.find("^WRITECONFIGS^", 1) == 16 + kConfigRecordSize);
         const std::string reply = "^CONFIGS^[" + record + "]^";
