@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, headless.
-#   scripts/test.sh              the normal build in build/
-#   scripts/test.sh --sanitize   the same suite under ASan + UBSan in build-sanitize/
+#   scripts/test.sh              the normal build in build/, then the browser
+#                                page's tests (scripts/web-test.sh)
+#   scripts/test.sh --sanitize   the desktop suite under ASan + UBSan in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -28,3 +29,9 @@ cmake --build "$builddir" --parallel
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$builddir" --output-on-failure --parallel 2
+
+# The browser page: the same libraries built with Emscripten, and the page in
+# headless Chromium against igate-sim.
+if [ "$builddir" = build ]; then
+    bash scripts/web-test.sh
+fi
