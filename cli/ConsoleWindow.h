@@ -4,7 +4,7 @@
 // to stderr, the texts a read sets are collected, the texts to write are
 // handed over.
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <cstdio>
 #include <functional>

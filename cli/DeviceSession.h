@@ -5,7 +5,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleWindow.h"
-#include "exchange/QtExchangeAdapters.h"
+#include "exchange/qt/QtExchangeAdapters.h"
 #include "serial/SerialLine.h"
 #include "serial/TraceFile.h"
 #include "serial/TracingLink.h"

@@ -6,7 +6,7 @@
 // buffer instead (a new exchange starts).
 
 #include "FuzzSupport.h"
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // decoding of the payload, on an arbitrary receive buffer.
 
 #include "FuzzSupport.h"
-#include "protocol/ExchangeOutcome.h"
+#include "exchange/ExchangeOutcome.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // one text line per event, with milliseconds since the trace started, for
 // bug reports. The exchanges use it like any other link.
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/QtExchangeAdapters.h"
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
+#include "exchange/qt/QtExchangeAdapters.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <QObject>
 #include <QString>

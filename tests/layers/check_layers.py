@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the include graph between the source folders.
 
-The Qt-free cores (util/, protocol/, checks/) build for the browser page and
-the fuzzers: they include nothing from a higher folder and no Qt header. No
-two folders include each other, directly or through others. Prints what is
+The Qt-free cores (util/, protocol/, exchange/, checks/) build for the
+browser page and the fuzzers: they include nothing from a higher folder and no
+Qt header. A core's qt/ subfolder holds its Qt adapters and counts as a folder
+of its own. No two folders include each other, directly or through others. Prints what is
 wrong and exits 1, or prints the graph and exits 0.
 """
 import pathlib
@@ -11,21 +12,31 @@ import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-SOURCES = ["util", "protocol", "checks", "settings", "serial", "exchange", "i18n", "cli", "ui",
-           "app", "tools", "web"]
+SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "settings", "serial", "i18n",
+           "cli", "ui", "app", "tools", "web"]
 # Each core folder and the folders below it.
 CORES = {"util": {"util"}, "protocol": {"protocol", "util"},
+         "exchange": {"exchange", "protocol", "util"},
          "checks": {"checks", "protocol", "util"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 graph = {folder: set() for folder in SOURCES}
 problems = []
+def folder_of(relative):
+    """The source folder a path inside the tree (or an include) belongs to."""
+    parts = relative.split("/")
+    if len(parts) > 2 and "/".join(parts[:2]) in SOURCES:
+        return "/".join(parts[:2])
+    return parts[0]
+
 for folder in SOURCES:
     for path in sorted((ROOT / folder).rglob("*")):
         if path.suffix not in {".h", ".cpp"}:
             continue
+        if folder_of(path.relative_to(ROOT).as_posix()) != folder:
+            continue  # a subfolder counted on its own
         for target in INCLUDE.findall(path.read_text(errors="replace")):
-            top = target.split("/", 1)[0]
+            top = folder_of(target)
             if folder in CORES and (target.startswith("Q") or target.startswith("qt")):
                 problems.append(f"{path.relative_to(ROOT)}: Qt header <{target}> in a Qt-free folder")
             if "/" not in target or top not in graph or top == folder:

@@ -1,4 +1,4 @@
-#include "exchange/QtExchangeAdapters.h"
+#include "exchange/qt/QtExchangeAdapters.h"
 #include "protocol/ConfigRecord.h"
 #include "serial/SerialLine.h"
 #include "tests/ui/MessageBoxWatch.h"

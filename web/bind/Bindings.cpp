@@ -4,7 +4,7 @@
 // synchronous and bound with embind.
 
 #include "checks/BoxHints.h"
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 #include "serial/UsbBridges.h"
 #include "settings/SettingsJson.h"
 #include "web/bind/WebAdapters.h"

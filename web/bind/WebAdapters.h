@@ -5,7 +5,7 @@
 // the message box is the page's dialog. Each one is a thin call into the
 // page's glue (web/glue.js), which only moves bytes and touches the DOM.
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <array>
 #include <optional>

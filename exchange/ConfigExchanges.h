@@ -4,8 +4,8 @@
 // that the window wires in the real serial port, timers and message boxes and
 // the tests wire in fakes with a recorded timeline.
 
+#include "exchange/ExchangeOutcome.h"
 #include "protocol/ConfigRecord.h"
-#include "protocol/ExchangeOutcome.h"
 
 #include <optional>
 #include <string>

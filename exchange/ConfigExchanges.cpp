@@ -1,4 +1,4 @@
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 #include <algorithm>
 #include <stdexcept>

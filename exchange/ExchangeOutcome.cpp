@@ -1,4 +1,4 @@
-#include "protocol/ExchangeOutcome.h"
+#include "exchange/ExchangeOutcome.h"
 
 namespace igate {
 

@@ -3,7 +3,7 @@
 // Qt implementations of the timer and wait seams the exchanges run on, shared
 // by the window and the command line (Qt Core only).
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 
 class QTimer;
 

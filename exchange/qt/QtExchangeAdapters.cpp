@@ -1,4 +1,4 @@
-#include "exchange/QtExchangeAdapters.h"
+#include "exchange/qt/QtExchangeAdapters.h"
 
 #include <QThread>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // and message goes into one timeline, stamped with the fake time, so the tests
 // compare whole exchanges against what the device must see.
 
-#include "protocol/ConfigExchanges.h"
+#include "exchange/ConfigExchanges.h"
 #include "tests/support/WindowDefaults.h"
 
 #include <gtest/gtest.h>
