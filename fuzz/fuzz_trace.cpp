@@ -5,7 +5,8 @@
 
 #include "FuzzSupport.h"
 
-#include "serial/TracingLink.h"
+#include "protocol/ConfigRecord.h"
+#include "protocol/SecretMask.h"
 
 using namespace igate;
 

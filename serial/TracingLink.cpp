@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::string_view kWriteFrameStart = "^WRITECONFIGS^[";
 
-bool IsSecretOffset(std::size_t offset)
-{
-    for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-        const FieldLayout &layout = kConfigLayout[field];
-        if (offset >= layout.offset && offset < layout.offset + layout.width)
-            return true;
-    }
-    return false;
-}
-
 std::string OneLine(std::string text)
 {
     for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos;)
@@ -27,32 +17,6 @@ std::string OneLine(std::string text)
 }
 
 } // namespace
-
-std::string SecretMask::apply(std::string_view bytes)
-{
-    std::string out(bytes);
-    for (char &c : out) {
-        if (c == '\0')
-            continue;
-        const char original = c;
-        bool secret = false;
-        for (long &offset : recordOffsets_) {
-            secret = secret || IsSecretOffset(static_cast<std::size_t>(offset));
-            ++offset;
-        }
-        if (secret)
-            c = '*';
-        recordOffsets_.erase(std::remove(recordOffsets_.begin(), recordOffsets_.end(),
-                                         static_cast<long>(kConfigRecordSize)),
-                             recordOffsets_.end());
-        recent_ += original;
-        if (recent_.size() > marker_.size())
-            recent_.erase(0, recent_.size() - marker_.size());
-        if (recent_ == marker_)
-            recordOffsets_.push_back(0);
-    }
-    return out;
-}
 
 std::string DescribeBytes(std::string_view bytes)
 {
