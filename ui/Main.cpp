@@ -14,6 +14,7 @@
 #include "ui/TextLimit.h"
 #include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
+#include "ui/WholePaths.h"
 #include "util/Base64Text.h"
 
 #include <QCloseEvent>
@@ -505,8 +506,9 @@ void TForm1::showMessageBox(const QString &text, const QString &detail)
     box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setInformativeText(detail);
+    // Paths stay whole where the box wraps its lines.
+    box.setText(KeepPathsWhole(text));
+    box.setInformativeText(KeepPathsWhole(detail));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
+#include "ui/WholePaths.h"
 
 #include "tests/support/Pty.h"
 
@@ -392,7 +393,11 @@ void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
     form->btRead->click();
 
     QCOMPARE(text, QString("Serial Port Error!"));
-    QVERIFY2(informative.contains(kMissingPort), qPrintable(informative));
+    // The port's path is kept whole where the box wraps its lines.
+    const QString plain = WithoutPathJoiners(informative);
+    QVERIFY2(plain.contains(kMissingPort), qPrintable(plain));
+    QCOMPARE(informative, KeepPathsWhole(plain));
+    QVERIFY(informative != plain);
 }
 
 QTEST_MAIN(PortFieldTest)
