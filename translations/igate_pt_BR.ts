@@ -615,6 +615,17 @@ programa ficam visíveis para todo usuário do computador.
     </message>
 </context>
 <context>
+    <name>PortChoice</name>
+    <message>
+        <source>%1 — used before</source>
+        <translation>%1 — usada antes</translation>
+    </message>
+    <message>
+        <source>%1 — used before, not present now</source>
+        <translation>%1 — usada antes, ausente agora</translation>
+    </message>
+</context>
+<context>
     <name>PortDiagnosis</name>
     <message>
         <source>%1 (%2 on this system)</source>
@@ -742,12 +753,12 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
 <context>
     <name>PortField</name>
     <message>
-        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found; or type any name.</source>
-        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas; ou digite qualquer nome.</translation>
-    </message>
-    <message>
         <source>No serial ports found</source>
         <translation>Nenhuma porta serial encontrada</translation>
+    </message>
+    <message>
+        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found and the ports used before; or type any name.</source>
+        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas e as portas usadas antes; ou digite qualquer nome.</translation>
     </message>
 </context>
 <context>
