@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -111,6 +112,7 @@ private slots:
     void otherTextStaysAsItIs();
     void noLineOfABoxEndsInsideAPath_data() { AddMessages(); }
     void noLineOfABoxEndsInsideAPath();
+    void anyTextOnlyGainsJoiners();
 };
 
 // The text is the same but for joiners, and the line-breaking rules see no
@@ -170,6 +172,30 @@ void WholePathsTest::noLineOfABoxEndsInsideAPath()
             plainTextBreaksOne = plainTextBreaksOne || Inside(start, ranges);
     }
     QVERIFY(plainTextBreaksOne);
+}
+
+// Texts of every shape (device bytes can end up in a message): only joiners
+// are ever added, and a kept text is kept as it is.
+void WholePathsTest::anyTextOnlyGainsJoiners()
+{
+    const QString alphabet = QStringLiteral("/~-._ :,\"(a0\n\t\u00e9\u2014\U0001F4E1");
+    QRandomGenerator random(20240501); // the same texts on every run
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = random.bounded(0, 140);
+        while (text.size() < length) {
+            const qsizetype at = random.bounded(alphabet.size());
+            // whole surrogate pairs only
+            if (alphabet.at(at).isLowSurrogate())
+                continue;
+            text += alphabet.at(at);
+            if (alphabet.at(at).isHighSurrogate())
+                text += alphabet.at(at + 1);
+        }
+        const QString kept = KeepPathsWhole(text);
+        QCOMPARE(WithoutPathJoiners(kept), text);
+        QCOMPARE(KeepPathsWhole(kept), kept);
+    }
 }
 
 QTEST_MAIN(WholePathsTest)
