@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <memory>
+
 namespace igate {
 
 QString Translate(const Message &message)
@@ -24,6 +26,19 @@ QString Translate(const Message &message)
     // Filled after translating, in the translated order, by the same rule as
     // the English text (a "%2" inside a value is not replaced).
     return QString::fromStdString(FillTemplate(text.toStdString(), args));
+}
+
+QString TranslateEarly(const char *context, const char *sourceText)
+{
+    static const auto catalogue = [] {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(QLocale(), QStringLiteral("igate"), QStringLiteral("_"),
+                              QStringLiteral(":/i18n")))
+            translator.reset();
+        return translator;
+    }();
+    const QString translated = catalogue ? catalogue->translate(context, sourceText) : QString();
+    return translated.isEmpty() ? QString::fromUtf8(sourceText) : translated;
 }
 
 bool InstallTranslations(QCoreApplication &app, const QLocale &locale)

@@ -14,6 +14,12 @@ namespace igate {
 // translation), then %1..%9 filled with its values.
 QString Translate(const Message &message);
 
+// The program's own text (marked with QT_TRANSLATE_NOOP) in the user's
+// language, looked up in its catalogue without the application: also before
+// it exists, or while it cannot be made (a display that does not answer).
+// The source text when there is no translation.
+QString TranslateEarly(const char *context, const char *sourceText);
+
 // Loads Qt's own translations (dialog buttons, context menus, the file
 // dialog) and the program's catalogue for the locale and installs them in
 // the application. Returns false when the program's catalogue has no

@@ -615,6 +615,17 @@ programa ficam visíveis para todo usuário do computador.
     </message>
 </context>
 <context>
+    <name>PortChoice</name>
+    <message>
+        <source>%1 — used before</source>
+        <translation>%1 — usada antes</translation>
+    </message>
+    <message>
+        <source>%1 — used before, not present now</source>
+        <translation>%1 — usada antes, ausente agora</translation>
+    </message>
+</context>
+<context>
     <name>PortDiagnosis</name>
     <message>
         <source>%1 (%2 on this system)</source>
@@ -742,12 +753,12 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
 <context>
     <name>PortField</name>
     <message>
-        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found; or type any name.</source>
-        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas; ou digite qualquer nome.</translation>
-    </message>
-    <message>
         <source>No serial ports found</source>
         <translation>Nenhuma porta serial encontrada</translation>
+    </message>
+    <message>
+        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found and the ports used before; or type any name.</source>
+        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas e as portas usadas antes; ou digite qualquer nome.</translation>
     </message>
 </context>
 <context>
@@ -917,12 +928,24 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
 <context>
     <name>Startup</name>
     <message>
-        <source>igate-config: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
-The command line works without one: see igate-config --help, igate-config ports, igate-config read --port PORT.
-</source>
-        <translation>igate-config: não há tela para mostrar a janela (nem DISPLAY nem WAYLAND_DISPLAY está definido).
-A linha de comando funciona sem ela: veja igate-config --help, igate-config ports, igate-config read --port PORTA.
-</translation>
+        <source>igate-config: the display cannot be reached (%1), so the window cannot be shown.</source>
+        <translation>igate-config: não foi possível alcançar a tela (%1), então a janela não pode ser mostrada.</translation>
+    </message>
+    <message>
+        <source>DISPLAY names a display on another computer or through SSH: is X forwarding on (ssh -X) and an X server running at the other end?</source>
+        <translation>DISPLAY indica uma tela em outro computador ou via SSH: o encaminhamento X está ligado (ssh -X) e há um servidor X rodando na outra ponta?</translation>
+    </message>
+    <message>
+        <source>Qt reported:</source>
+        <translation>O Qt informou:</translation>
+    </message>
+    <message>
+        <source>igate-config: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
+        <translation>igate-config: não há tela para mostrar a janela (nem DISPLAY nem WAYLAND_DISPLAY está definido).</translation>
+    </message>
+    <message>
+        <source>The command line works without a display: see igate-config --help, igate-config ports, igate-config read --port PORT.</source>
+        <translation>A linha de comando funciona sem tela: veja igate-config --help, igate-config ports, igate-config read --port PORTA.</translation>
     </message>
 </context>
 <context>
