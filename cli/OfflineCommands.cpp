@@ -92,7 +92,7 @@ int RunPasscode(const Options &options)
     const std::string text = callsign.toStdString();
     if (const auto hint = CheckCallsign(text)) {
         PrintError(QCoreApplication::translate("CommandLine", "\"%1\" is not a callsign: %2")
-                       .arg(callsign, Translate(*hint)));
+                       .arg(ShownName(callsign), Translate(*hint)));
         return kExitUsage;
     }
     std::printf("%d\n", AprsPasscodeOf(text));

@@ -14,6 +14,10 @@ namespace igate {
 // translation), then %1..%9 filled with its values.
 QString Translate(const Message &message);
 
+// A name from outside (a port, a file, an argument) as a message shows it:
+// escaped and cut by the one rule of util/ShownName.h.
+QString ShownName(const QString &name);
+
 // Loads Qt's own translations (dialog buttons, context menus, the file
 // dialog) and the program's catalogue for the locale and installs them in
 // the application. Returns false when the program's catalogue has no
