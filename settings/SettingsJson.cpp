@@ -118,6 +118,14 @@ std::optional<Message> SyntaxExpected(std::string_view report)
     if (at == std::string_view::npos)
         return std::nullopt;
     const std::string_view token = report.substr(at + std::string_view("; expected ").size());
+    // After a value inside braces or brackets a comma may come as well: the
+    // parser names only the closing one, but a comma left out is the usual
+    // mistake.
+    const bool afterValue = report.find("while parsing object -") != std::string_view::npos
+                            || report.find("while parsing array -") != std::string_view::npos;
+    if (afterValue && (token == "'}'" || token == "']'"))
+        return Problem(IGATE_TR("SettingsFile", "\"%1\" or \"%2\""), ",",
+                       std::string(token.substr(1, 1)));
     for (const std::string_view punctuation : {"'}'", "']'", "':'", "','", "'{'", "'['"}) {
         if (token == punctuation)
             return Problem(IGATE_TR("SettingsFile", "\"%1\""), std::string(token.substr(1, 1)));

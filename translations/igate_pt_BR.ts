@@ -1053,6 +1053,10 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
         <source>not valid JSON at %1</source>
         <translation>JSON inválido em %1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; or &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; ou &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFileActions</name>

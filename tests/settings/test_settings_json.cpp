@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Syntax errors: where (line and column, in characters), what was
         // wrong and what was expected, in the program's words.
         BadInput{"missing_comma", "{\n  \"wifi_ssid\": \"x\"\n  \"aprs_port\": \"1\"\n}",
-                 MissingKeys::Allow, "", "not valid JSON at line 3, column 3: expected \"}\""},
+                 MissingKeys::Allow, "",
+                 "not valid JSON at line 3, column 3: expected \",\" or \"}\""},
         BadInput{"trailing_comma", "{\"wifi_ssid\": \"x\",\n}", MissingKeys::Allow, "",
                  "not valid JSON at line 2, column 1: expected a key in double quotes"},
         BadInput{"missing_colon", "{\"wifi_ssid\" \"x\"}", MissingKeys::Allow, "",
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "at line 1, column 2: a word that is no JSON value (texts go in double quotes); "
                  "expected a key in double quotes"},
         BadInput{"ends_early", "{\"wifi_ssid\": \"\u00e9\"", MissingKeys::Allow, "",
-                 "at line 1, column 18: the text ends too early; expected \"}\""},
+                 "at line 1, column 18: the text ends too early; expected \",\" or \"}\""},
         BadInput{"tab_in_text", "{\"wifi_ssid\": \"a\tb\"}", MissingKeys::Allow, "",
                  "at line 1, column 17: a text in quotes holds a control character"},
         BadInput{"unknown_escape", R"({"wifi_ssid": "\q"})", MissingKeys::Allow, "",
