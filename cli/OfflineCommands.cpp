@@ -40,7 +40,7 @@ QStringList PortLines(const std::vector<FoundPort> &ports)
     for (const FoundPort &port : ports) {
         lines << PortDisplayText(port);
         if (!port.stableName.isEmpty())
-            lines << QStringLiteral("    also %1").arg(port.stableName);
+            lines << QStringLiteral("    also %1").arg(ShownName(port.stableName));
     }
     return lines;
 }

@@ -79,7 +79,8 @@ void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
     diagnosis.lines.push_back(
         MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Serial ports found:")));
     for (const std::string &port : ports)
-        diagnosis.lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), port));
+        diagnosis.lines.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), ShownName(port)));
 }
 
 Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)
@@ -165,7 +166,7 @@ Diagnosis Stale(const OpenAttempt &attempt, const std::vector<StaleLock> &locks)
 std::string GroupLabel(const PortSystem &system, unsigned gid)
 {
     const std::string name = system.groupName(gid);
-    return name.empty() ? std::to_string(gid) : name;
+    return name.empty() ? std::to_string(gid) : ShownName(name);
 }
 
 Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
@@ -205,7 +206,7 @@ Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
             kContext,
             IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2), and this login has that "
                                       "group, yet the system says: %3."),
-            group, mode, system.errorText(EACCES)));
+            group, mode, ShownName(system.errorText(EACCES))));
     } else if (system.userListedInGroup(facts->gid)) {
         lines.push_back(MakeMessage(
             kContext,
@@ -253,8 +254,8 @@ Message HolderText(const PortHolder &holder)
     if (holder.command.empty())
         return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "a program (pid %1)"),
                            std::to_string(holder.pid));
-    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"), holder.command,
-                       std::to_string(holder.pid));
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"),
+                       ShownName(holder.command), std::to_string(holder.pid));
 }
 
 Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holders)
@@ -298,7 +299,7 @@ Diagnosis Other(const OpenAttempt &attempt, const std::string &reason)
                              NameTried(attempt))}};
     return {OpenFailure::Other,
             {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Could not open %1: %2."),
-                         NameTried(attempt), reason)}};
+                         NameTried(attempt), ShownName(reason))}};
 }
 
 } // namespace
