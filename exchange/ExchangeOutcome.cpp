@@ -205,9 +205,11 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
     case OutcomeKind::RefusedField:
         return {DescribeRefusal(outcome.refusal), {}};
     case OutcomeKind::Failed:
-        return {
-            MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure: %1"), outcome.detail),
-            {}};
+        // The detail is a library's or the program's own words, kept for
+        // the tests and a debugger: nothing a user can act on.
+        return {MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure inside the "
+                                                           "program: the exchange was stopped.")),
+                {}};
     }
     return {};
 }

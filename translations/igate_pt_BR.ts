@@ -354,10 +354,6 @@ Opções:
         <source>The device did not confirm the settings.</source>
         <translation>O dispositivo não confirmou as configurações.</translation>
     </message>
-    <message>
-        <source>Unexpected failure: %1</source>
-        <translation>Falha inesperada: %1</translation>
-    </message>
     <message numerus="yes">
         <source>The reply did not hold a valid settings record: it broke off after %n bytes of %1.</source>
         <translation>
@@ -371,6 +367,10 @@ Opções:
             <numerusform>A resposta não continha um registro de configurações válido: %n byte, onde o registro tem %1.</numerusform>
             <numerusform>A resposta não continha um registro de configurações válido: %n bytes, onde o registro tem %1.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Unexpected failure inside the program: the exchange was stopped.</source>
+        <translation>Falha inesperada dentro do programa: a troca foi interrompida.</translation>
     </message>
 </context>
 <context>

@@ -1210,7 +1210,10 @@ TEST(ExchangeFailure, AnUnexpectedFailureEndsTheExchangeAndSaysSo)
 
     exchanges.writeConfig();
 
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure: no texts"});
+    // The exception's own words stay out of what the user sees.
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure inside the program: "
+                                                        "the exchange was stopped."});
+    EXPECT_EQ(exchanges.lastOutcome().detail, "no texts");
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Failed);
     EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
     EXPECT_TRUE(window.buttonsEnabled);
