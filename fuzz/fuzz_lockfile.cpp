@@ -89,9 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const char c : text)
             FUZZ_CHECK(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f));
     }
+    // The computer's own terminals are refused before anything else; a
+    // failed open is told by its error, a plain one by holders, then by
+    // stale locks.
+    const bool ownTerminal = IsComputersOwnTerminal(*system.fileFacts(path));
+    if (!path.empty())
+        FUZZ_CHECK((diagnosis.cause == OpenFailure::OwnTerminal) == ownTerminal);
+    if (path.empty() || ownTerminal)
+        return 0;
     if (system.error == EACCES || system.error == EPERM)
-        FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission || path.empty());
-    if (system.error == EBUSY && !path.empty())
+        FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission);
+    if (system.error == EBUSY)
         FUZZ_CHECK(diagnosis.cause == OpenFailure::InUse);
+    if (system.error == 0 && system.isTerminal(path))
+        FUZZ_CHECK(diagnosis.cause
+                   == (system.holders(path).empty() ? OpenFailure::StaleLock : OpenFailure::InUse));
     return 0;
 }
