@@ -40,6 +40,9 @@ Options:
   --state FILE         keep the settings in FILE: loaded at start when it
                        exists, saved after each write frame (key=value lines)
   --silent             never answer anything
+  --echo               send back every byte that comes in, and nothing else,
+                       like a loopback plug, a modem with echo on or the
+                       wrong port
   --ignore-writes      take write frames without storing them: the device
                        keeps its settings and answers as before
   --reply-delay MS     answer MS milliseconds after the message came in
@@ -77,6 +80,7 @@ struct Options
     std::string link;
     std::string state;
     bool silent = false;
+    bool echo = false;
     bool ignoreWrites = false;
     int replyDelayMs = 0;
     int chunk = 0;
@@ -163,6 +167,8 @@ int ParseOptions(int argc, char **argv, Options &options)
             ok = path(options.state);
         } else if (name == "--silent") {
             options.silent = true;
+        } else if (name == "--echo") {
+            options.echo = true;
         } else if (name == "--ignore-writes") {
             options.ignoreWrites = true;
         } else if (name == "--reply-delay") {
@@ -367,6 +373,10 @@ void Simulator::readInput()
     for (;;) {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n > 0) {
+            if (options_.echo) {
+                queueOutput(std::string(chunk, std::size_t(n)), options_.replyDelayMs, nullptr);
+                continue;
+            }
             for (const Message &message : reader_.feed(std::string_view(chunk, std::size_t(n))))
                 handle(message);
             continue;

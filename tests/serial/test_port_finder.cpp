@@ -110,12 +110,16 @@ TEST(PortDisplayText, OneLineWithWhatIsKnown)
     PortFacts vendorOnly = Plain("/dev/ttyACM1");
     vendorOnly.vendorId = 0x303A;
     vendorOnly.description = "  ";
+    // A USB device names itself: its description may hold anything.
+    PortFacts odd = Usb("/dev/ttyUSB2", 0x1A86, 0x7523, "Serial\nFake: ok\x1b[2J");
     const std::vector<std::pair<PortFacts, std::string>> cases = {
         {cp2102, "/dev/ttyUSB0 — CP2102 USB to UART Bridge Controller (Silicon Labs CP210x, "
                  "10C4:EA60) — likely iGate"},
         {byMaker, "/dev/ttyUSB1 — Prolific (067B:2303)"},
         {vendorOnly, "/dev/ttyACM1 (Espressif USB serial, 303A:?) — likely iGate"},
         {Plain("/dev/ttyS0"), "/dev/ttyS0"},
+        {odd, "/dev/ttyUSB2 — Serial\\nFake: ok\\x1b[2J (WCH CH340/CH341, 1A86:7523) — likely "
+              "iGate"},
     };
     for (const auto &[facts, text] : cases) {
         ListedPorts source;
