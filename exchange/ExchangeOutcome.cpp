@@ -15,7 +15,7 @@ bool IsPrintable(char c)
 // A device message: shown as it is, in every language.
 Message Fixed(const char *text)
 {
-    return Message{"", text, {}, {}};
+    return MakeMessage("", text);
 }
 
 std::string FieldNames(const std::vector<ConfigField> &fields, FieldNamer nameOf)

@@ -12,9 +12,20 @@ QString Translate(const Message &message)
     if (message.empty())
         return QString();
     // The device's fixed messages have no context and stay as they are.
-    const QString text = *message.context
-                             ? QCoreApplication::translate(message.context, message.text)
-                             : QString::fromUtf8(message.text);
+    QString text;
+    if (!*message.context) {
+        text = QString::fromUtf8(message.text);
+    } else if (!message.count) {
+        text = QCoreApplication::translate(message.context, message.text);
+    } else {
+        // The catalogue's plural form for the count, %n filled in.
+        const auto count = static_cast<int>(*message.count);
+        text = QCoreApplication::translate(message.context, message.text, nullptr, count);
+        // No catalogue has the text (English): the English singular for one.
+        if (count == 1 && message.singular
+            && text == QString::fromStdString(ReplaceCount(message.text, 1)))
+            text = QString::fromStdString(ReplaceCount(message.singular, 1));
+    }
     // Values that are messages are worded in the same language.
     std::vector<std::string> args = message.args;
     for (std::size_t i = 0; i < message.inner.size() && i < args.size(); ++i) {

@@ -32,7 +32,7 @@ constexpr const char *kContext = "PortDiagnosis";
 // A value that is no text of the program's (a name, a path): never translated.
 Message AsIs(const std::string &value)
 {
-    return Message{"", "%1", {value}, {}};
+    return MakeMessage("", "%1", value);
 }
 
 // "COM3 (/dev/ttyS2 on this system)" when the name was translated, else the path.

@@ -27,11 +27,32 @@ std::string FillTemplate(std::string_view text, const std::vector<std::string> &
     return out;
 }
 
+std::string ReplaceCount(std::string_view text, long long count)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += std::to_string(count);
+            ++i;
+        } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            out += "%%"; // left for FillTemplate
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string FormatMessage(const Message &message)
 {
     if (message.text == nullptr)
         return {};
-    return FillTemplate(message.text, message.args);
+    if (!message.count)
+        return FillTemplate(message.text, message.args);
+    const char *text = *message.count == 1 && message.singular ? message.singular : message.text;
+    return FillTemplate(ReplaceCount(text, *message.count), message.args);
 }
 
 } // namespace igate

@@ -13,6 +13,7 @@
 // Templates are written with IGATE_TR(context, text), which leaves the text as
 // it is and lets Qt's lupdate find it for the catalogue.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,7 +23,13 @@
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
+#ifndef QT_TRANSLATE_N_NOOP
+#define QT_TRANSLATE_N_NOOP(scope, x) x
+#endif
 #define IGATE_TR(context, text) QT_TRANSLATE_NOOP(context, text)
+// A counted template (with %n for the count): the catalogue holds its plural
+// forms.
+#define IGATE_TR_N(context, text) QT_TRANSLATE_N_NOOP(context, text)
 
 namespace igate {
 
@@ -36,6 +43,11 @@ struct Message
     // place empty. args holds their English wording, so the English text needs
     // nothing more; a translating front end words them in its language first.
     std::vector<Message> inner;
+    // A counted message: text has %n for count and is the English for every
+    // count but one, singular the English for one. A translation picks its
+    // own plural form by count.
+    const char *singular = nullptr;
+    std::optional<long long> count;
 
     bool empty() const { return text == nullptr || *text == '\0'; }
 };
@@ -61,9 +73,23 @@ void AddValue(Message &message, Value &&value)
 template<typename... Args>
 Message MakeMessage(const char *context, const char *text, Args &&...args)
 {
-    Message message{context, text, {}, {}};
+    Message message;
+    message.context = context;
+    message.text = text;
     message.args.reserve(sizeof...(Args));
     (detail::AddValue(message, std::forward<Args>(args)), ...);
+    return message;
+}
+
+// A counted message (see Message::count): plural is the template marked
+// with IGATE_TR_N, singular its English for a count of one.
+template<typename... Args>
+Message MakeCountedMessage(const char *context, const char *singular, const char *plural,
+                           long long count, Args &&...args)
+{
+    Message message = MakeMessage(context, plural, std::forward<Args>(args)...);
+    message.singular = singular;
+    message.count = count;
     return message;
 }
 
@@ -71,6 +97,9 @@ Message MakeMessage(const char *context, const char *text, Args &&...args)
 // placeholder without a value, and a '%' before anything else, stay as they
 // are. Values are inserted literally (a "%2" inside a value is not replaced).
 std::string FillTemplate(std::string_view text, const std::vector<std::string> &args);
+
+// Puts count in place of every %n ("%%" is kept for FillTemplate).
+std::string ReplaceCount(std::string_view text, long long count);
 
 // The message in English.
 std::string FormatMessage(const Message &message);

@@ -67,4 +67,20 @@ TEST(MessageTest, NestedMessagesKeepTheirPlace)
     EXPECT_TRUE(rule.inner.empty());
 }
 
+// A counted message: English picks its singular for one and the plural
+// template for every other count; %n is the count, %1.. the values, and a
+// "%n" or "%%" inside a value stays as it is.
+TEST(MessageTest, CountedMessagesTakeTheirEnglishForm)
+{
+    const auto counted = [](long long count, const char *value) {
+        return igate::FormatMessage(
+            igate::MakeCountedMessage("ctx", "%n line from %1 (100%%)",
+                                      IGATE_TR_N("ctx", "%n lines from %1 (100%%)"), count, value));
+    };
+    EXPECT_EQ(counted(1, "T2X"), "1 line from T2X (100%)");
+    EXPECT_EQ(counted(0, "T2X"), "0 lines from T2X (100%)");
+    EXPECT_EQ(counted(2, "%n %1"), "2 lines from %n %1 (100%)");
+    EXPECT_EQ(counted(-1, "T2X"), "-1 lines from T2X (100%)");
+}
+
 } // namespace
