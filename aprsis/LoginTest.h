@@ -48,6 +48,14 @@ LoginLine BuildLoginLine(std::string_view login, std::string_view passcode,
 // Stands for the passcode wherever a login line is shown or traced.
 inline constexpr std::string_view kPasscodeMask = "*****";
 
+// How long the test waits for each step, in milliseconds.
+struct TestTimeouts
+{
+    int connectMs = 10000; // resolving and connecting together
+    int bannerMs = 5000;   // then the login goes out without a banner
+    int logrespMs = 10000; // from the login line to the server's answer
+};
+
 struct TestPlan
 {
     std::string host;
@@ -59,6 +67,7 @@ struct TestPlan
     std::optional<long long> maxPackets; // max_packets, when it is a number
     int seconds = kDefaultCountSeconds;  // how long packets are counted
     LoginLine loginLine;
+    TestTimeouts timeouts;
 };
 
 // The plan, or why these settings cannot be tried (a message naming the

@@ -177,7 +177,7 @@ std::optional<Message> ResultProblem(const TestResult &result)
 {
     const std::string host = PrintableText(result.host, 60);
     const std::string port = Number(result.port);
-    const std::string limit = Number(kConnectLimitMs / 1000);
+    const std::string limit = Number(result.timeouts.connectMs / 1000);
     switch (result.ending) {
     case Ending::Running:
     case Ending::Counted:
@@ -205,9 +205,9 @@ std::optional<Message> ResultProblem(const TestResult &result)
         if (!result.lastComment.empty())
             return Words(IGATE_TR("AprsIs", "The server did not answer the login within %1 s. "
                                             "It said: %2"),
-                         Number(kLogrespLimitMs / 1000), result.lastComment);
+                         Number(result.timeouts.logrespMs / 1000), result.lastComment);
         return Words(IGATE_TR("AprsIs", "The server did not answer the login within %1 s."),
-                     Number(kLogrespLimitMs / 1000));
+                     Number(result.timeouts.logrespMs / 1000));
     case Ending::ServerClosed:
         if (result.stage == Stage::Counting)
             return Words(IGATE_TR("AprsIs", "The server closed the connection while packets were "

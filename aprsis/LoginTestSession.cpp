@@ -57,6 +57,7 @@ LoginTestSession::LoginTestSession(const TestPlan &plan, LoginTestTransport &tra
     result_.seconds = plan.seconds;
     result_.maxPackets = plan.maxPackets;
     result_.loginLineShown = plan.loginLine.shown;
+    result_.timeouts = plan.timeouts;
 }
 
 long long LoginTestSession::countingElapsedMs() const
@@ -94,7 +95,7 @@ void LoginTestSession::start()
         startMs_ = now();
         listener_.traced("looking up " + PrintableText(plan_.host));
         moveTo(Stage::Resolving);
-        timer_.start(kConnectLimitMs);
+        timer_.start(plan_.timeouts.connectMs);
         transport_.lookUp(plan_.host);
     });
 }
@@ -133,7 +134,7 @@ void LoginTestSession::tryAddress(std::size_t index)
 {
     attempt_ = index;
     attemptStartMs_ = now();
-    const long long left = startMs_ + kConnectLimitMs - attemptStartMs_;
+    const long long left = startMs_ + plan_.timeouts.connectMs - attemptStartMs_;
     const auto addressesLeft = static_cast<long long>(result_.addresses.size() - index);
     const long long share = std::max<long long>(1, left / addressesLeft);
     const ServerAddress &address = result_.addresses[index];
@@ -149,7 +150,7 @@ void LoginTestSession::attemptFailed(std::optional<ConnectError> error, const st
     result_.attempts.push_back(attempt);
     listener_.traced("no connection to " + result_.addresses[attempt_].text);
     transport_.disconnect();
-    const bool timeLeft = now() < startMs_ + kConnectLimitMs;
+    const bool timeLeft = now() < startMs_ + plan_.timeouts.connectMs;
     if (attempt_ + 1 < result_.addresses.size() && timeLeft) {
         tryAddress(attempt_ + 1);
         return;
@@ -171,7 +172,7 @@ void LoginTestSession::connected()
         listener_.traced("connected to " + result_.addresses[attempt_].text + " in "
                          + std::to_string(*result_.connectMs) + " ms");
         moveTo(Stage::Banner);
-        timer_.start(kBannerWaitMs);
+        timer_.start(plan_.timeouts.bannerMs);
     });
 }
 
@@ -189,7 +190,7 @@ void LoginTestSession::sendLogin()
     transport_.send(plan_.loginLine.bytes);
     result_.loginSent = true;
     moveTo(Stage::Login);
-    timer_.start(kLogrespLimitMs);
+    timer_.start(plan_.timeouts.logrespMs);
 }
 
 void LoginTestSession::handleComment(const std::string &line)

@@ -13,7 +13,7 @@
 // kBannerWaitMs; the login goes out without it then); send the one login
 // line and nothing after it; wait at most kLogrespLimitMs for the login
 // response; count the packets the filter brings for the plan's seconds;
-// close.
+// close. (The limits are the plan's TestTimeouts, these by default.)
 
 #include "aprsis/AprsIsLines.h"
 #include "aprsis/LoginTest.h"
@@ -26,9 +26,9 @@
 
 namespace igate::aprsis {
 
-inline constexpr int kConnectLimitMs = 10000; // resolving and connecting together
-inline constexpr int kBannerWaitMs = 5000;
-inline constexpr int kLogrespLimitMs = 10000; // from the login line
+inline constexpr int kConnectLimitMs = TestTimeouts{}.connectMs;
+inline constexpr int kBannerWaitMs = TestTimeouts{}.bannerMs;
+inline constexpr int kLogrespLimitMs = TestTimeouts{}.logrespMs;
 inline constexpr std::size_t kMaxNotes = 3;   // server comments kept
 
 enum class AddressFamily { IPv4, IPv6 };
@@ -82,6 +82,7 @@ struct TestResult
     int seconds = 0;
     std::optional<long long> maxPackets;
     std::string loginLineShown; // the login line, passcode masked
+    TestTimeouts timeouts;
 
     std::vector<ServerAddress> addresses; // in the order tried
     std::vector<ConnectAttempt> attempts;

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "aprsis/LoginTest.h"
+#include "cli/AprsTestCommand.h"
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
 #include "settings/SettingsFile.h"
@@ -29,7 +31,7 @@ struct Subcommand
     CommandHandler handler;
 };
 
-const std::array<Subcommand, 6> kSubcommands{{
+const std::array<Subcommand, 7> kSubcommands{{
     {"read", Command::Read, "read  --port PORT [-o FILE]",
      QT_TRANSLATE_NOOP("CommandLine", "device settings as JSON, to stdout or FILE"),
      "read --port /dev/ttyUSB0 -o backup.json", true, true, 0, 0, "", &RunRead},
@@ -49,6 +51,9 @@ const std::array<Subcommand, 6> kSubcommands{{
     {"passcode", Command::Passcode, "passcode CALLSIGN",
      QT_TRANSLATE_NOOP("CommandLine", "the APRS-IS passcode of a callsign"), "passcode PY0XYZ-10",
      false, false, 1, 1, "CALLSIGN", &RunPasscode},
+    {"aprs-test", Command::AprsTest, "aprs-test [FILE | --port PORT] [--seconds N]",
+     QT_TRANSLATE_NOOP("CommandLine", "try the APRS-IS login from here (exit 0: verified)"),
+     "aprs-test backup.json --seconds 10", false, false, 0, 1, "FILE", &RunAprsTest},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -73,7 +78,8 @@ const Subcommand *FindSubcommand(Command command)
 bool TakesValue(const QString &option)
 {
     return option == QLatin1String("--port") || option == QLatin1String("--trace")
-           || option == QLatin1String("-o") || option == QLatin1String("--output");
+           || option == QLatin1String("-o") || option == QLatin1String("--output")
+           || option == QLatin1String("--seconds");
 }
 
 struct Parser
@@ -100,12 +106,29 @@ struct Parser
         return true;
     }
 
+    bool seconds(const QString &name, const QString &value)
+    {
+        if (options.seconds)
+            return fail(QCoreApplication::translate("CommandLine", "%1 given twice").arg(name));
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 1 || number > aprsis::kMaxCountSeconds || value.startsWith('+'))
+            return fail(QCoreApplication::translate(
+                            "CommandLine", "%1 takes a whole number of seconds from 1 to %2")
+                            .arg(name)
+                            .arg(aprsis::kMaxCountSeconds));
+        options.seconds = number;
+        return true;
+    }
+
     bool option(const QString &name, const QString &value)
     {
         if (name == QLatin1String("--port"))
             return setOnce(options.port, name, value);
         if (name == QLatin1String("--trace"))
             return setOnce(options.trace, name, value);
+        if (name == QLatin1String("--seconds"))
+            return seconds(name, value);
         return setOnce(options.output, name, value);
     }
 
@@ -210,6 +233,9 @@ struct Parser
         if (!subcommand && !options.verifyWrites)
             return fail(QCoreApplication::translate("CommandLine",
                                                     "--no-verify is only for write and set"));
+        if (!subcommand && options.seconds)
+            return fail(
+                QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
         if (!subcommand)
             return options.output
                        ? fail(QCoreApplication::translate("CommandLine", "-o is only for read"))
@@ -218,8 +244,11 @@ struct Parser
         if (subcommand->needsPort && !options.port)
             return fail(
                 QCoreApplication::translate("CommandLine", "%1 needs --port PORT").arg(name));
-        if (!subcommand->needsPort && options.port)
+        if (!subcommand->needsPort && options.port && options.command != Command::AprsTest)
             return fail(QCoreApplication::translate("CommandLine", "%1 takes no --port").arg(name));
+        if (options.seconds && options.command != Command::AprsTest)
+            return fail(
+                QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
         if (!subcommand->takesOutput && options.output)
             return fail(QCoreApplication::translate("CommandLine", "-o is only for read"));
         if (!options.verifyWrites && options.command != Command::Write
@@ -233,6 +262,9 @@ struct Parser
         if (subcommand->maxOperands >= 0 && count > subcommand->maxOperands)
             return fail(QCoreApplication::translate("CommandLine", "%1: unexpected argument \"%2\"")
                             .arg(name, positional.at(subcommand->maxOperands)));
+        if (options.command == Command::AprsTest && (count == 1) == options.port.has_value())
+            return fail(QCoreApplication::translate(
+                "CommandLine", "aprs-test takes a settings FILE or --port PORT, one of them"));
         if (options.command != Command::Set) {
             options.operands = positional;
             return true;
@@ -317,6 +349,8 @@ QString HelpText()
         "  --no-verify      write, set: send the settings without reading them back\n"
         "                   (for a device that never answers); the exit status then\n"
         "                   says only that they were sent\n"
+        "  --seconds N      aprs-test: count the filter's packets for N seconds (default\n"
+        "                   30, at most 3600)\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
     text += QCoreApplication::translate("CommandLine", "\nKeys of settings files and of set: %1.\n")
@@ -339,6 +373,12 @@ QString HelpText()
                        "\nExit status: 0 done; 1 the device or port failed (or did not give\n"
                        "back what was written, or check found hints); 2 bad usage or a bad\n"
                        "file.\n");
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "aprs-test logs in as the iGate's callsign with SSID -15 (-14 when the iGate is -15),\n"
+        "so the running iGate stays connected, and exits 0 only when the server answers\n"
+        "\"verified\"; 1 for unverified, a name that does not resolve, no connection, no\n"
+        "answer or a server that closes. Ctrl+C ends it with what was learned so far.\n");
     return text;
 }
 
