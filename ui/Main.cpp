@@ -8,6 +8,7 @@
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/LinkLabel.h"
+#include "ui/LoginTestAction.h"
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
@@ -121,6 +122,7 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setUpComponents();
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
+    new LoginTestAction(*this, *this);
     edtWifiSSID->setFocus();
     FieldHints::Edits edits{};
     for (std::size_t field = 0; field < edits.size(); ++field)
