@@ -2,6 +2,7 @@
 // the program adds come in Portuguese; the design's captions and the device's
 // messages stay as they are.
 
+#include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
 #include "cli/CommandLine.h"
 #include "i18n/Translate.h"
@@ -32,6 +33,7 @@ private slots:
     void programTextsAreTranslated_data();
     void programTextsAreTranslated();
     void placeholdersTakeTheTranslatedOrder();
+    void countedTextsTakeThePluralForm();
     void windowHintAndCommandLineError();
     void wordedOutsideTheWindow_data();
     void wordedOutsideTheWindow();
@@ -92,6 +94,35 @@ void PortugueseTest::placeholdersTakeTheTranslatedOrder()
     // A template with no translation comes out in English, filled.
     const igate::Message unknown = igate::MakeMessage("Hints", "%1 is %2", "x", "y");
     QCOMPARE(igate::Translate(unknown), QStringLiteral("x is y"));
+}
+
+// Counted texts of the Qt-free code take the catalogue's plural form; one
+// without a translation keeps its English singular for one.
+void PortugueseTest::countedTextsTakeThePluralForm()
+{
+    igate::aprsis::TestResult result;
+    result.host = "aprs.example.org";
+    result.port = 14580;
+    result.answer = igate::aprsis::LoginAnswer::Verified;
+    result.countedMs = 60000;
+    result.maxPackets = 20;
+    QStringList shown;
+    for (const long long packets : {1, 84}) {
+        result.packets = packets;
+        for (const igate::Message &fact : igate::aprsis::ResultFacts(result))
+            shown << igate::Translate(fact);
+    }
+    QVERIFY2(shown.contains(QStringLiteral("O filtro traz cerca de 1 pacote por minuto; o iGate "
+                                           "envia no máximo 20 por minuto para RF.")),
+             qPrintable(shown.join('\n')));
+    QVERIFY(shown.contains(QStringLiteral("O filtro traz cerca de 84 pacotes por minuto; o iGate "
+                                          "envia no máximo 20 por minuto para RF.")));
+    const auto untranslated = [](long long count) {
+        return igate::Translate(igate::MakeCountedMessage(
+            "Nowhere", "%n thing", IGATE_TR_N("Nowhere", "%n things"), count));
+    };
+    QCOMPARE(untranslated(1), QStringLiteral("1 thing"));
+    QCOMPARE(untranslated(3), QStringLiteral("3 things"));
 }
 
 void PortugueseTest::windowHintAndCommandLineError()
