@@ -319,10 +319,17 @@ QString UsageText()
         QCoreApplication::translate("CommandLine",
                                     "  igate-config --port PORT                       the "
                                     "window, Serial: set to PORT")};
-    for (const Subcommand &entry : kSubcommands)
-        lines << QStringLiteral("  igate-config %1 %2")
-                     .arg(QLatin1String(entry.synopsis), -33)
-                     .arg(Tr(entry.summary));
+    for (const Subcommand &entry : kSubcommands) {
+        const QLatin1String synopsis(entry.synopsis);
+        if (synopsis.size() <= 33) {
+            lines
+                << QStringLiteral("  igate-config %1 %2").arg(synopsis, -33).arg(Tr(entry.summary));
+            continue;
+        }
+        // A long synopsis: its summary on the next line, in the column.
+        lines << QStringLiteral("  igate-config %1").arg(synopsis)
+              << QString(49, QLatin1Char(' ')) + Tr(entry.summary);
+    }
     lines << QCoreApplication::translate(
         "CommandLine",
         "  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
