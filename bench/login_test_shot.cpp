@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QPalette>
 #include <QPixmap>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -66,6 +67,9 @@ int main(int argc, char *argv[])
     }
     TForm1 form;
     form.show();
+    // Started once the window is up, as a user would.
+    WaitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000);
+    WaitFor([] { return false; }, 300);
     form.edtAPRSServer->setText(QStringLiteral("127.0.0.1"));
     form.EdtAPRSSVPort->setText(QString::number(server.port()));
     form.edtaprsLogin->setText(QStringLiteral("N0CALL-10"));

@@ -111,8 +111,12 @@ void RunTest(QtLoginTest &test, ConversationTrace *trace)
     QObject::connect(&test, &QtLoginTest::changed, &loop, showProgress);
     QObject::connect(&test, &QtLoginTest::ended, &loop, &QEventLoop::quit);
     if (trace)
-        QObject::connect(&test, &QtLoginTest::traceLine, &loop,
-                         [trace](const QString &line) { trace->write(line); });
+        QObject::connect(&test, &QtLoginTest::traceLine, &loop, [trace](const QString &line) {
+            try {
+                trace->write(line);
+            } catch (...) {
+            }
+        });
     InterruptWatch interrupts;
     QObject::connect(&interrupts, &InterruptWatch::interrupted, &test, &QtLoginTest::cancel);
     ticker.start();

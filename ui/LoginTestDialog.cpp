@@ -14,6 +14,20 @@
 using igate::Translate;
 using igate::aprsis::QtLoginTest;
 
+namespace {
+
+// Nothing may leave an event handler; the test's own state stays as it is.
+template<typename Step>
+void Guarded(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 LoginTestDialog::LoginTestDialog(QWidget *parent)
     : QDialog(parent)
     , headline_(new QLabel(this))
@@ -50,8 +64,8 @@ LoginTestDialog::LoginTestDialog(QWidget *parent)
     layout->addWidget(button_, 0, Qt::AlignRight);
 
     ticker_->setInterval(1000); // the counting seconds go on without events
-    connect(ticker_, &QTimer::timeout, this, &LoginTestDialog::showProgress);
-    connect(button_, &QPushButton::clicked, this, &LoginTestDialog::buttonClicked);
+    connect(ticker_, &QTimer::timeout, this, [this] { Guarded([this] { showProgress(); }); });
+    connect(button_, &QPushButton::clicked, this, [this] { Guarded([this] { buttonClicked(); }); });
 }
 
 LoginTestDialog::~LoginTestDialog() = default;
@@ -75,8 +89,9 @@ void LoginTestDialog::start(const igate::aprsis::TestPlan &plan)
 {
     test_.reset(); // a test under way ends here, its connection let go
     test_ = std::make_unique<QtLoginTest>(plan);
-    connect(test_.get(), &QtLoginTest::changed, this, &LoginTestDialog::showProgress);
-    connect(test_.get(), &QtLoginTest::ended, this, &LoginTestDialog::showResult);
+    connect(test_.get(), &QtLoginTest::changed, this,
+            [this] { Guarded([this] { showProgress(); }); });
+    connect(test_.get(), &QtLoginTest::ended, this, [this] { Guarded([this] { showResult(); }); });
     facts_->clear();
     progress_->setVisible(true);
     progress_->setRange(0, 0); // busy until packets are counted
