@@ -104,7 +104,8 @@ void LoginFacts(const TestResult &result, std::vector<Message> &facts)
 
 void PacketFacts(const TestResult &result, std::vector<Message> &facts)
 {
-    if (result.answer == LoginAnswer::None)
+    // The count is a fact once it is over.
+    if (result.answer == LoginAnswer::None || result.ending == Ending::Running)
         return;
     for (const std::string &note : result.notes)
         facts.push_back(Words(IGATE_TR("AprsIs", "The server said: %1"), note));

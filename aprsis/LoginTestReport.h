@@ -18,8 +18,9 @@ namespace igate::aprsis {
 // the server and its addresses, each address tried and which answered, the
 // connect time, the server's software, the login used, verified or
 // unverified (with what that means and the passcode command), what the
-// server said, the packets counted and their rate beside max_packets.
-// Never a passcode.
+// server said, the packets counted and their rate beside max_packets (once
+// the test has ended). Never a passcode. While the test runs, the facts
+// learned so far.
 std::vector<Message> ResultFacts(const TestResult &result);
 
 // Why the test did not end as it should, or nothing: the name did not

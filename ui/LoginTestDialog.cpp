@@ -118,6 +118,7 @@ void LoginTestDialog::showProgress()
     const igate::aprsis::TestResult &result = test_->result();
     const long long counted = test_->countingElapsedMs();
     headline_->setText(Translate(igate::aprsis::ProgressMessage(result, counted)));
+    showFacts(result);
     if (result.stage == igate::aprsis::Stage::Counting) {
         progress_->setRange(0, result.seconds);
         progress_->setValue(static_cast<int>(std::min<long long>(counted / 1000, result.seconds)));
@@ -138,13 +139,22 @@ void LoginTestDialog::showResult()
     else
         verdict = tr("The server answered \"unverified\".");
     headline_->setText(verdict);
-    QStringList lines;
-    for (const igate::Message &fact : igate::aprsis::ResultFacts(result))
-        lines << Translate(fact);
-    facts_->setPlainText(lines.join(QLatin1Char('\n')));
+    showFacts(result);
     progress_->setVisible(false);
     button_->setText(tr("Close"));
     button_->setFocus();
+}
+
+// What the test learned so far, rewritten only when it changed (the reader's
+// place in the box stays).
+void LoginTestDialog::showFacts(const igate::aprsis::TestResult &result)
+{
+    QStringList lines;
+    for (const igate::Message &fact : igate::aprsis::ResultFacts(result))
+        lines << Translate(fact);
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (facts_->toPlainText() != text)
+        facts_->setPlainText(text);
 }
 
 void LoginTestDialog::buttonClicked()

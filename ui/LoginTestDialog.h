@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aprsis/LoginTest.h"
+#include "aprsis/LoginTestSession.h"
 
 #include <QDialog>
 
@@ -45,6 +45,7 @@ protected:
 private:
     void showProgress();
     void showResult();
+    void showFacts(const igate::aprsis::TestResult &result);
     void buttonClicked();
 
     QLabel *headline_ = nullptr;

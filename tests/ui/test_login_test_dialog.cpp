@@ -137,11 +137,14 @@ void LoginTestDialogTest::cancelEndsWithWhatWasLearnedAndEscapeCloses()
     LoginTestDialog *dialog = pressCtrlT(); // 30 s of counting
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->headline().startsWith("Counting packets"), 15000);
+    // What is known so far shows while it counts; the count once it is over.
+    QVERIFY(dialog->factsText().contains("verified (server T2SIM)"));
+    QVERIFY(!dialog->factsText().contains("Packets counted"));
     QTest::keyClick(dialog, Qt::Key_Escape); // the same as Cancel while it runs
     QVERIFY(!dialog->isRunning());
     QTRY_VERIFY(dialog->headline().startsWith("Stopped before the end"));
     QVERIFY(dialog->isVisible());
-    QVERIFY(dialog->factsText().contains("verified (server T2SIM)"));
+    QVERIFY(dialog->factsText().contains("Packets counted: "));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
 }
