@@ -106,6 +106,7 @@ void PortugueseTest::countedTextsTakeThePluralForm()
     result.answer = igate::aprsis::LoginAnswer::Verified;
     result.countedMs = 60000;
     result.maxPackets = 20;
+    result.ending = igate::aprsis::Ending::Counted;
     QStringList shown;
     for (const long long packets : {1, 84}) {
         result.packets = packets;
