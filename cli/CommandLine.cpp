@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "aprsis/LoginTest.h"
+#include "cli/AprsTestCommand.h"
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
 #include "i18n/Translate.h"
@@ -32,7 +34,7 @@ struct Subcommand
     CommandHandler handler;
 };
 
-const std::array<Subcommand, 6> kSubcommands{{
+const std::array<Subcommand, 7> kSubcommands{{
     {"read", Command::Read, "read  --port PORT [-o FILE]",
      QT_TRANSLATE_NOOP("CommandLine", "device settings as JSON, to stdout or FILE"),
      "read --port /dev/ttyUSB0 -o backup.json", true, true, true, 0, 0, "", &RunRead},
@@ -52,6 +54,9 @@ const std::array<Subcommand, 6> kSubcommands{{
     {"passcode", Command::Passcode, "passcode CALLSIGN",
      QT_TRANSLATE_NOOP("CommandLine", "the APRS-IS passcode of a callsign"), "passcode PY0XYZ-10",
      false, false, false, 1, 1, "CALLSIGN", &RunPasscode},
+    {"aprs-test", Command::AprsTest, "aprs-test [FILE | --port PORT] [--seconds N]",
+     QT_TRANSLATE_NOOP("CommandLine", "try the APRS-IS login from here (exit 0: verified)"),
+     "aprs-test backup.json --seconds 10", false, false, true, 0, 1, "FILE", &RunAprsTest},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -94,7 +99,8 @@ std::optional<QString> Nearest(const QString &typed, const std::vector<std::stri
 bool TakesValue(const QString &option)
 {
     return option == QLatin1String("--port") || option == QLatin1String("--trace")
-           || option == QLatin1String("-o") || option == QLatin1String("--output");
+           || option == QLatin1String("-o") || option == QLatin1String("--output")
+           || option == QLatin1String("--seconds");
 }
 
 bool IsFlag(const QString &option)
@@ -140,12 +146,29 @@ struct Parser
         return true;
     }
 
+    bool seconds(const QString &name, const QString &value)
+    {
+        if (options.seconds)
+            return fail(QCoreApplication::translate("CommandLine", "%1 given twice").arg(name));
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 1 || number > aprsis::kMaxCountSeconds || value.startsWith('+'))
+            return fail(QCoreApplication::translate(
+                            "CommandLine", "%1 takes a whole number of seconds from 1 to %2")
+                            .arg(name)
+                            .arg(aprsis::kMaxCountSeconds));
+        options.seconds = number;
+        return true;
+    }
+
     bool option(const QString &name, const QString &value)
     {
         if (name == QLatin1String("--port"))
             return setOnce(options.port, name, value);
         if (name == QLatin1String("--trace"))
             return setOnce(options.trace, name, value);
+        if (name == QLatin1String("--seconds"))
+            return seconds(name, value);
         return setOnce(options.output, name, value);
     }
 
@@ -273,6 +296,9 @@ struct Parser
         if (!subcommand && !options.verifyWrites)
             return fail(QCoreApplication::translate("CommandLine",
                                                     "--no-verify is only for write and set"));
+        if (!subcommand && options.seconds)
+            return fail(
+                QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
         if (!subcommand)
             return options.output
                        ? fail(QCoreApplication::translate("CommandLine", "-o is only for read"))
@@ -281,14 +307,17 @@ struct Parser
         if (subcommand->needsPort && !options.port)
             return fail(
                 QCoreApplication::translate("CommandLine", "%1 needs --port PORT").arg(name));
-        if (!subcommand->needsPort && options.port)
+        if (!subcommand->needsPort && options.port && options.command != Command::AprsTest)
             return fail(QCoreApplication::translate("CommandLine", "%1 takes no --port").arg(name));
+        if (options.seconds && options.command != Command::AprsTest)
+            return fail(
+                QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
         if (!subcommand->takesOutput && options.output)
             return fail(QCoreApplication::translate("CommandLine", "-o is only for read"));
         if (!subcommand->takesTrace && options.trace)
             return fail(QCoreApplication::translate(
-                            "CommandLine", "--trace is only for read, write, set and the window: "
-                                           "%1 does not use the serial line")
+                            "CommandLine", "--trace is only for read, write, set, aprs-test and "
+                                           "the window: %1 does not use the serial line")
                             .arg(name));
         if (!options.verifyWrites && options.command != Command::Write
             && options.command != Command::Set)
@@ -301,6 +330,9 @@ struct Parser
         if (subcommand->maxOperands >= 0 && count > subcommand->maxOperands)
             return fail(QCoreApplication::translate("CommandLine", "%1: unexpected argument \"%2\"")
                             .arg(name, ShownName(positional.at(subcommand->maxOperands))));
+        if (options.command == Command::AprsTest && (count == 1) == options.port.has_value())
+            return fail(QCoreApplication::translate(
+                "CommandLine", "aprs-test takes a settings FILE or --port PORT, one of them"));
         if (options.command != Command::Set) {
             options.operands = positional;
             return true;
@@ -355,14 +387,21 @@ QString UsageText()
         QCoreApplication::translate("CommandLine",
                                     "  igate-config --port PORT                       the "
                                     "window, Serial: set to PORT")};
-    for (const Subcommand &entry : kSubcommands)
-        lines << QStringLiteral("  igate-config %1 %2")
-                     .arg(QLatin1String(entry.synopsis), -33)
-                     .arg(Tr(entry.summary));
+    for (const Subcommand &entry : kSubcommands) {
+        const QLatin1String synopsis(entry.synopsis);
+        if (synopsis.size() <= 33) {
+            lines
+                << QStringLiteral("  igate-config %1 %2").arg(synopsis, -33).arg(Tr(entry.summary));
+            continue;
+        }
+        // A long synopsis: its summary on the next line, in the column.
+        lines << QStringLiteral("  igate-config %1").arg(synopsis)
+              << QString(49, QLatin1Char(' ')) + Tr(entry.summary);
+    }
     lines << QCoreApplication::translate(
         "CommandLine",
-        "  --trace FILE (read, write, set, the window), --trace-secrets, --no-verify (write, "
-        "set), --help, --version");
+        "  --trace FILE (read, write, set, aprs-test, the window), --trace-secrets, --no-verify "
+        "(write, set), --help, --version");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -378,15 +417,17 @@ QString HelpText()
         "\nOptions:\n"
         "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
         "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
-        "  --trace FILE     read, write, set and the window: record the serial line in\n"
-        "                   FILE: open, DTR/RTS, bytes sent and received, close, with\n"
-        "                   milliseconds since start; the Wi-Fi password and the passcode\n"
-        "                   are masked with * (ports, check and passcode use no serial\n"
-        "                   line and take no --trace)\n"
+        "  --trace FILE     read, write, set, aprs-test and the window: record the serial\n"
+        "                   line in FILE: open, DTR/RTS, bytes sent and received, close,\n"
+        "                   with milliseconds since start (aprs-test: also its talk with\n"
+        "                   the server); the Wi-Fi password and the passcode are masked\n"
+        "                   with * (ports, check and passcode take no --trace)\n"
         "  --trace-secrets  keep the Wi-Fi password and the passcode in the trace\n"
         "  --no-verify      write, set: send the settings without reading them back\n"
         "                   (for a device that never answers); the exit status then\n"
         "                   says only that they were sent\n"
+        "  --seconds N      aprs-test: count the filter's packets for N seconds (default\n"
+        "                   30, at most 3600)\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
     text += QCoreApplication::translate("CommandLine", "\nKeys of settings files and of set: %1.\n")
@@ -409,6 +450,12 @@ QString HelpText()
                        "\nExit status: 0 done; 1 the device or port failed (or did not give\n"
                        "back what was written, or check found hints); 2 bad usage or a bad\n"
                        "file.\n");
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "aprs-test logs in as the iGate's callsign with SSID -15 (-14 when the iGate is -15),\n"
+        "so the running iGate stays connected, and exits 0 only when the server answers\n"
+        "\"verified\"; 1 for unverified, a name that does not resolve, no connection, no\n"
+        "answer or a server that closes. Ctrl+C ends it with what was learned so far.\n");
     return text;
 }
 

@@ -2,6 +2,229 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AprsIs</name>
+    <message>
+        <source>%1 is empty: there is no server to try.</source>
+        <translation>%1 está vazio: não há servidor para testar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a host name: it holds a blank or a control character.</source>
+        <translation>%1 não é um nome de host: contém um espaço ou um caractere de controle.</translation>
+    </message>
+    <message>
+        <source>%1 is not a port number from 1 to 65535.</source>
+        <translation>%1 não é um número de porta de 1 a 65535.</translation>
+    </message>
+    <message>
+        <source>%1 does not start with a callsign, so no test login can be made from it: %2</source>
+        <translation>%1 não começa com um indicativo, então não dá para montar um login de teste com ele: %2</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 está vazio.</translation>
+    </message>
+    <message>
+        <source>%1 holds a blank or a control character: the login line would not be the one the iGate sends.</source>
+        <translation>%1 contém um espaço ou um caractere de controle: a linha de login não seria a que o iGate envia.</translation>
+    </message>
+    <message>
+        <source>%1 holds a line end, which would end the login line early.</source>
+        <translation>%1 contém uma quebra de linha, que terminaria a linha de login antes da hora.</translation>
+    </message>
+    <message>
+        <source>Packets are counted for 1 to %1 seconds, not %2.</source>
+        <translation>Os pacotes são contados por 1 a %1 segundos, não %2.</translation>
+    </message>
+    <message>
+        <source>Answered: %1, connected in %2 ms.</source>
+        <translation>Respondeu: %1, conectado em %2 ms.</translation>
+    </message>
+    <message>
+        <source>Tried %1: connection refused.</source>
+        <translation>Tentado %1: conexão recusada.</translation>
+    </message>
+    <message>
+        <source>Tried %1: no answer in %2 ms.</source>
+        <translation>Tentado %1: sem resposta em %2 ms.</translation>
+    </message>
+    <message>
+        <source>Tried %1: network unreachable from here.</source>
+        <translation>Tentado %1: rede inalcançável daqui.</translation>
+    </message>
+    <message>
+        <source>Tried %1: %2</source>
+        <translation>Tentado %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n addresses: %2.</source>
+        <translation>
+            <numerusform>%1 tem %n endereço: %2.</numerusform>
+            <numerusform>%1 tem %n endereços: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n addresses were not tried: the time was up.</source>
+        <translation>
+            <numerusform>%n endereço não foi tentado: o tempo acabou.</numerusform>
+            <numerusform>%n endereços não foram tentados: o tempo acabou.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Server software: %1 %2.</source>
+        <translation>Software do servidor: %1 %2.</translation>
+    </message>
+    <message>
+        <source>The server sent no banner naming its software.</source>
+        <translation>O servidor não enviou a linha de apresentação com o nome do seu software.</translation>
+    </message>
+    <message>
+        <source>Logged in as %1, not as the iGate&apos;s %2, so that the running iGate stays connected; the passcode belongs to the callsign %3 and is checked the same way.</source>
+        <translation>Login feito como %1, não como %2 do iGate, para que o iGate em funcionamento continue conectado; a senha (passcode) pertence ao indicativo %3 e é conferida do mesmo jeito.</translation>
+    </message>
+    <message>
+        <source>verified (server %1): the passcode belongs to %2, and the server takes what the iGate sends.</source>
+        <translation>verified (servidor %1): a senha (passcode) pertence a %2, e o servidor aceita o que o iGate envia.</translation>
+    </message>
+    <message>
+        <source>unverified (server %1): the passcode does not belong to %2, so the server takes nothing the iGate gates. &quot;igate-config passcode %2&quot; gives the right one.</source>
+        <translation>unverified (servidor %1): a senha (passcode) não pertence a %2, então o servidor não aceita nada do que o iGate encaminha. &quot;igate-config passcode %2&quot; dá a senha certa.</translation>
+    </message>
+    <message>
+        <source>The server said: %1</source>
+        <translation>O servidor disse: %1</translation>
+    </message>
+    <message>
+        <source>Packets counted: %1 in %2 s.</source>
+        <translation>Pacotes contados: %1 em %2 s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The filter brings about %n packets a minute.</source>
+        <translation>
+            <numerusform>O filtro traz cerca de %n pacote por minuto.</numerusform>
+            <numerusform>O filtro traz cerca de %n pacotes por minuto.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The filter brings about %n packets a minute; with Max Packets %1 the iGate sends none of them to RF.</source>
+        <translation>
+            <numerusform>O filtro traz cerca de %n pacote por minuto; com Max Packets %1 o iGate não envia nenhum deles para RF.</numerusform>
+            <numerusform>O filtro traz cerca de %n pacotes por minuto; com Max Packets %1 o iGate não envia nenhum deles para RF.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The filter brings about %n packets a minute; the iGate sends at most %1 a minute to RF.</source>
+        <translation>
+            <numerusform>O filtro traz cerca de %n pacote por minuto; o iGate envia no máximo %1 por minuto para RF.</numerusform>
+            <numerusform>O filtro traz cerca de %n pacotes por minuto; o iGate envia no máximo %1 por minuto para RF.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The filter is empty: the server sends the iGate nothing but messages addressed to it.</source>
+        <translation>O filtro está vazio: o servidor só envia ao iGate as mensagens endereçadas a ele.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines from the server were longer than 512 bytes and were cut.</source>
+        <translation>
+            <numerusform>%n linha do servidor tinha mais de 512 bytes e foi cortada.</numerusform>
+            <numerusform>%n linhas do servidor tinham mais de 512 bytes e foram cortadas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines from the server were neither comments nor packets.</source>
+        <translation>
+            <numerusform>%n linha do servidor não era nem comentário nem pacote.</numerusform>
+            <numerusform>%n linhas do servidor não eram nem comentários nem pacotes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines from the server held bytes that are not UTF-8 text.</source>
+        <translation>
+            <numerusform>%n linha do servidor continha bytes que não são texto UTF-8.</numerusform>
+            <numerusform>%n linhas do servidor continham bytes que não são texto UTF-8.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>APRS-IS server %1, port %2.</source>
+        <translation>Servidor APRS-IS %1, porta %2.</translation>
+    </message>
+    <message>
+        <source>Stopped before the end: these are the facts learned so far.</source>
+        <translation>Interrompido antes do fim: estes são os fatos apurados até aqui.</translation>
+    </message>
+    <message>
+        <source>The server name %1 does not resolve to an address.</source>
+        <translation>O nome do servidor %1 não resolve para nenhum endereço.</translation>
+    </message>
+    <message>
+        <source>The server name %1 does not resolve to an address: %2</source>
+        <translation>O nome do servidor %1 não resolve para nenhum endereço: %2</translation>
+    </message>
+    <message>
+        <source>The name service did not answer for %1 within %2 s.</source>
+        <translation>O serviço de nomes não respondeu por %1 em %2 s.</translation>
+    </message>
+    <message>
+        <source>No connection to %1 port %2: every address refused or failed. Is the port right?</source>
+        <translation>Sem conexão com %1 porta %2: todos os endereços recusaram ou falharam. A porta está certa?</translation>
+    </message>
+    <message>
+        <source>No connection to %1 port %2 within %3 s.</source>
+        <translation>Sem conexão com %1 porta %2 em %3 s.</translation>
+    </message>
+    <message>
+        <source>The server did not answer the login within %1 s. It said: %2</source>
+        <translation>O servidor não respondeu ao login em %1 s. Ele disse: %2</translation>
+    </message>
+    <message>
+        <source>The server did not answer the login within %1 s.</source>
+        <translation>O servidor não respondeu ao login em %1 s.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection while packets were counted.</source>
+        <translation>O servidor fechou a conexão enquanto os pacotes eram contados.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection before the login.</source>
+        <translation>O servidor fechou a conexão antes do login.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection after the login, without answering it. It said: %1</source>
+        <translation>O servidor fechou a conexão depois do login, sem respondê-lo. Ele disse: %1</translation>
+    </message>
+    <message>
+        <source>The server closed the connection after the login, without answering it.</source>
+        <translation>O servidor fechou a conexão depois do login, sem respondê-lo.</translation>
+    </message>
+    <message>
+        <source>The test failed: %1</source>
+        <translation>O teste falhou: %1</translation>
+    </message>
+    <message>
+        <source>Looking up %1…</source>
+        <translation>Procurando %1…</translation>
+    </message>
+    <message>
+        <source>Connecting to %1 port %2 (address %3 of %4)…</source>
+        <translation>Conectando a %1 porta %2 (endereço %3 de %4)…</translation>
+    </message>
+    <message>
+        <source>Connected; waiting for the server&apos;s banner…</source>
+        <translation>Conectado; aguardando a apresentação do servidor…</translation>
+    </message>
+    <message>
+        <source>Logging in as %1…</source>
+        <translation>Fazendo login como %1…</translation>
+    </message>
+    <message>
+        <source>Counting packets: %1 s of %2, %3 so far…</source>
+        <translation>Contando pacotes: %1 s de %2, %3 até agora…</translation>
+    </message>
+    <message>
+        <source>A browser cannot test the APRS-IS login: a web page may not open a connection to an APRS-IS server. Save the settings to a file and run this on a computer on the iGate&apos;s network: %1</source>
+        <translation>Um navegador não consegue testar o login APRS-IS: uma página web não pode abrir uma conexão com um servidor APRS-IS. Salve as configurações num arquivo e execute isto num computador da rede do iGate: %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>%1 given twice</source>
@@ -247,49 +470,6 @@ programa ficam visíveis para todo usuário do computador.
         <translation>comando desconhecido &quot;%1&quot;; você quis dizer %2?</translation>
     </message>
     <message>
-        <source>--trace is only for read, write, set and the window: %1 does not use the serial line</source>
-        <translation>--trace serve apenas para read, write, set e a janela: %1 não usa a linha serial</translation>
-    </message>
-    <message>
-        <source>  --trace FILE (read, write, set, the window), --trace-secrets, --no-verify (write, set), --help, --version</source>
-        <translation>  --trace FILE (read, write, set, a janela), --trace-secrets, --no-verify (write, set), --help, --version</translation>
-    </message>
-    <message>
-        <source>
-Options:
-  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
-  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
-  --trace FILE     read, write, set and the window: record the serial line in
-                   FILE: open, DTR/RTS, bytes sent and received, close, with
-                   milliseconds since start; the Wi-Fi password and the passcode
-                   are masked with * (ports, check and passcode use no serial
-                   line and take no --trace)
-  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
-  --no-verify      write, set: send the settings without reading them back
-                   (for a device that never answers); the exit status then
-                   says only that they were sent
-  --help           this text
-  --version        the program&apos;s version
-</source>
-        <translation>
-Opções:
-  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
-  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
-                   saída padrão
-  --trace FILE     read, write, set e a janela: registra a linha serial em FILE:
-                   abertura, DTR/RTS, bytes enviados e recebidos, fechamento,
-                   com os milissegundos desde o início; a senha do Wi-Fi e a
-                   senha (passcode) são mascaradas com * (ports, check e
-                   passcode não usam linha serial e não aceitam --trace)
-  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
-  --no-verify      write, set: envia as configurações sem lê-las de volta
-                   (para um dispositivo que nunca responde); o status de saída
-                   então diz só que elas foram enviadas
-  --help           este texto
-  --version        a versão do programa
-</translation>
-    </message>
-    <message>
         <source>out of memory</source>
         <translation>memória esgotada</translation>
     </message>
@@ -306,6 +486,83 @@ Opções:
             <numerusform>a entrada padrão deve conter %n linha, para o único valor KEY=-, mas contém %1</numerusform>
             <numerusform>a entrada padrão deve conter %n linhas, uma para cada valor KEY=-, mas contém %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>try the APRS-IS login from here (exit 0: verified)</source>
+        <translation>testa o login APRS-IS daqui (saída 0: verified)</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number of seconds from 1 to %2</source>
+        <translation>%1 recebe um número inteiro de segundos de 1 a %2</translation>
+    </message>
+    <message>
+        <source>--seconds is only for aprs-test</source>
+        <translation>--seconds é só para aprs-test</translation>
+    </message>
+    <message>
+        <source>--trace is only for read, write, set, aprs-test and the window: %1 does not use the serial line</source>
+        <translation>--trace serve apenas para read, write, set, aprs-test e a janela: %1 não usa a linha serial</translation>
+    </message>
+    <message>
+        <source>aprs-test takes a settings FILE or --port PORT, one of them</source>
+        <translation>aprs-test recebe um FILE de configurações ou --port PORT, um dos dois</translation>
+    </message>
+    <message>
+        <source>  --trace FILE (read, write, set, aprs-test, the window), --trace-secrets, --no-verify (write, set), --help, --version</source>
+        <translation>  --trace FILE (read, write, set, aprs-test, a janela), --trace-secrets, --no-verify (write, set), --help, --version</translation>
+    </message>
+    <message>
+        <source>aprs-test logs in as the iGate&apos;s callsign with SSID -15 (-14 when the iGate is -15),
+so the running iGate stays connected, and exits 0 only when the server answers
+&quot;verified&quot;; 1 for unverified, a name that does not resolve, no connection, no
+answer or a server that closes. Ctrl+C ends it with what was learned so far.
+</source>
+        <translation>aprs-test faz login com o indicativo do iGate e SSID -15 (-14 quando o iGate é -15),
+para que o iGate em funcionamento continue conectado, e sai com 0 só quando o
+servidor responde &quot;verified&quot;; 1 para unverified, um nome que não resolve, sem
+conexão, sem resposta ou um servidor que fecha. Ctrl+C o encerra com o que foi
+apurado até ali.
+</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
+  --trace FILE     read, write, set, aprs-test and the window: record the serial
+                   line in FILE: open, DTR/RTS, bytes sent and received, close,
+                   with milliseconds since start (aprs-test: also its talk with
+                   the server); the Wi-Fi password and the passcode are masked
+                   with * (ports, check and passcode take no --trace)
+  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
+  --no-verify      write, set: send the settings without reading them back
+                   (for a device that never answers); the exit status then
+                   says only that they were sent
+  --seconds N      aprs-test: count the filter&apos;s packets for N seconds (default
+                   30, at most 3600)
+  --help           this text
+  --version        the program&apos;s version
+</source>
+        <translation>
+Opções:
+  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
+                   saída padrão
+  --trace FILE     read, write, set, aprs-test e a janela: registra a linha
+                   serial em FILE: abertura, DTR/RTS, bytes enviados e recebidos,
+                   fechamento, com os milissegundos desde o início (aprs-test:
+                   também a conversa com o servidor); a senha do Wi-Fi e a senha
+                   (passcode) são mascaradas com * (ports, check e passcode não
+                   aceitam --trace)
+  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
+  --no-verify      write, set: envia as configurações sem lê-las de volta
+                   (para um dispositivo que nunca responde); o status de saída
+                   então diz só que elas foram enviadas
+  --seconds N      aprs-test: conta os pacotes do filtro por N segundos (padrão
+                   30, no máximo 3600)
+  --help           este texto
+  --version        a versão do programa
+</translation>
     </message>
 </context>
 <context>
@@ -659,6 +916,48 @@ Opções:
             <numerusform>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %n parâmetro, não %3; esperado %2.</numerusform>
             <numerusform>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %n parâmetros, não %3; esperado %2.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>LoginTestAction</name>
+    <message>
+        <source>Test APRS-IS login…</source>
+        <translation>Testar o login APRS-IS…</translation>
+    </message>
+</context>
+<context>
+    <name>LoginTestDialog</name>
+    <message>
+        <source>APRS-IS login test</source>
+        <translation>Teste do login APRS-IS</translation>
+    </message>
+    <message>
+        <source>Test progress</source>
+        <translation>Andamento do teste</translation>
+    </message>
+    <message>
+        <source>What the test learned</source>
+        <translation>O que o teste apurou</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>These settings cannot be tried.</source>
+        <translation>Estas configurações não podem ser testadas.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>The server answered &quot;verified&quot;.</source>
+        <translation>O servidor respondeu &quot;verified&quot;.</translation>
+    </message>
+    <message>
+        <source>The server answered &quot;unverified&quot;.</source>
+        <translation>O servidor respondeu &quot;unverified&quot;.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "ui/FieldHints.h"
 #include "ui/FixedWindowSize.h"
 #include "ui/LinkLabel.h"
+#include "ui/LoginTestAction.h"
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
@@ -123,6 +124,7 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setUpComponents();
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
+    new LoginTestAction(*this, *this);
     edtWifiSSID->setFocus();
     FieldHints::Edits edits{};
     for (std::size_t field = 0; field < edits.size(); ++field)

@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/dev/null: a device, not a settings file"},
         Refused{"trace_for_ports",
                 {"ports", "--trace", "FILE"},
-                "--trace is only for read, write, set and the "
+                "--trace is only for read, write, set, aprs-test and the "
                 "window",
                 nullptr,
                 true},

@@ -334,15 +334,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set_stdin_misspelt_key", Args({"set", "--port", "P", "wifi_pass=-"}),
                 "set: unknown key \"wifi_pass\"; did you mean wifi_password?", false},
         // --trace records a serial line: the modes without one refuse it.
-        BadLine{"trace_for_ports", Args({"ports", "--trace", "t"}),
-                "--trace is only for read, write, set and the window: ports does not use the "
-                "serial line"},
-        BadLine{"trace_for_check", Args({"check", "f.json", "--trace=t"}),
-                "--trace is only for read, write, set and the window: check does not use the "
-                "serial line"},
-        BadLine{"trace_for_passcode", Args({"passcode", "N0CALL", "--trace", "t"}),
-                "--trace is only for read, write, set and the window: passcode does not use the "
-                "serial line"},
+        BadLine{
+            "trace_for_ports", Args({"ports", "--trace", "t"}),
+            "--trace is only for read, write, set, aprs-test and the window: ports does not use "
+            "the serial line"},
+        BadLine{
+            "trace_for_check", Args({"check", "f.json", "--trace=t"}),
+            "--trace is only for read, write, set, aprs-test and the window: check does not use "
+            "the serial line"},
+        BadLine{
+            "trace_for_passcode", Args({"passcode", "N0CALL", "--trace", "t"}),
+            "--trace is only for read, write, set, aprs-test and the window: passcode does not use "
+            "the serial line"},
         // Names echoed are escaped and cut: the message stays one line.
         BadLine{"command_with_a_line_end", Args({"x\ny"}), "unknown command \"x\\ny\""},
         BadLine{"option_with_an_escape", Args({"--x\x1b[2J"}), "unknown option --x\\x1b[2J"},

@@ -83,6 +83,11 @@ TEST(MessageTest, CountedMessagesTakeTheEnglishFormForOne)
     // Without a count, %n stays as it is, as any placeholder without a value.
     EXPECT_EQ(igate::FillTemplate("%n of %1", {"x"}), "%n of x");
     EXPECT_EQ(igate::FillTemplate("%n%%n", {}, 3), "3%n");
+    // A "%n", "%1" or "%%" inside a value stays as it is.
+    EXPECT_EQ(igate::FormatMessage(
+                  igate::MakeCountedMessage("ctx", IGATE_TR_N("ctx", "%n lines from %1 (100%%)"),
+                                            "%n line from %1 (100%%)", 2, "%n %1")),
+              "2 lines from %n %1 (100%)");
 }
 
 } // namespace

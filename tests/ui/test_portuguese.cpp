@@ -2,6 +2,7 @@
 // the program adds come in Portuguese; the design's captions and the device's
 // messages stay as they are.
 
+#include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
 #include "cli/CommandLine.h"
 #include "exchange/ExchangeOutcome.h"
@@ -99,6 +100,8 @@ void PortugueseTest::placeholdersTakeTheTranslatedOrder()
     QCOMPARE(igate::Translate(unknown), QStringLiteral("x is y"));
 }
 
+// Counted texts of the Qt-free code take the catalogue's plural form; one
+// without a translation keeps its English singular for one.
 void PortugueseTest::windowHintAndCommandLineError()
 {
     TForm1 form;
@@ -199,6 +202,29 @@ void PortugueseTest::countedTextsTakeThePluralForm_data()
     QTest::newRow("one parameter") << igate::Translate(*igate::CheckFilter("r/10"))
                                    << "O termo de filtro \"r/10\" não foi entendido: ele tem 1 "
                                       "parâmetro, não 3; esperado r/lat/lon/dist.";
+    const auto packetRate = [](long long packets) {
+        igate::aprsis::TestResult result;
+        result.host = "aprs.example.org";
+        result.port = 14580;
+        result.answer = igate::aprsis::LoginAnswer::Verified;
+        result.countedMs = 60000;
+        result.maxPackets = 20;
+        result.ending = igate::aprsis::Ending::Counted;
+        result.packets = packets;
+        QString rate;
+        for (const igate::Message &fact : igate::aprsis::ResultFacts(result)) {
+            const QString worded = igate::Translate(fact);
+            if (worded.startsWith(QStringLiteral("O filtro traz")))
+                rate = worded;
+        }
+        return rate;
+    };
+    QTest::newRow("one packet a minute") << packetRate(1)
+                                         << "O filtro traz cerca de 1 pacote por minuto; o iGate "
+                                            "envia no máximo 20 por minuto para RF.";
+    QTest::newRow("84 packets a minute") << packetRate(84)
+                                         << "O filtro traz cerca de 84 pacotes por minuto; o "
+                                            "iGate envia no máximo 20 por minuto para RF.";
     QTest::newRow("untranslated, one")
         << igate::Translate(igate::MakeCountedMessage("Hints", "%n things", "%n thing", 1))
         << "1 thing";
