@@ -14,30 +14,6 @@
 
 namespace {
 
-// Longer values are cut: a message names a display, it does not echo a file.
-constexpr int kLongestShownValue = 80;
-constexpr int kLongestQtLine = 240;
-
-// Text as a message shows it: each control character as \xNN (a line end
-// never splits the message), cut after limit characters.
-QString Shown(const QString &text, int limit)
-{
-    QString shown;
-    int kept = 0;
-    for (const QChar c : text) {
-        if (kept == limit) {
-            shown += QChar(0x2026); // …
-            break;
-        }
-        if (c.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-        ++kept;
-    }
-    return shown;
-}
-
 // The display's host: "localhost" in "localhost:10.0"; empty for a local
 // display (":0", "unix:0", a socket path).
 QByteArray DisplayHost(const QByteArray &display)
@@ -117,12 +93,12 @@ QString DisplaySettings(const QStringList &arguments, const EnvironmentLookup &e
     const qsizetype platformArgument = arguments.indexOf(QLatin1String("-platform"));
     if (platformArgument >= 0 && platformArgument + 1 < arguments.size())
         settings << QStringLiteral("-platform ")
-                        + Shown(arguments.at(platformArgument + 1), kLongestShownValue);
+                        + igate::ShownName(arguments.at(platformArgument + 1));
     for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
         const QByteArray value = environment(name);
         if (!value.isEmpty())
             settings << QLatin1String(name) + QLatin1Char('=')
-                            + Shown(QString::fromUtf8(value), kLongestShownValue);
+                            + igate::ShownName(QString::fromUtf8(value));
     }
     return settings.join(QStringLiteral(", "));
 }
@@ -149,7 +125,7 @@ QString UnreachableDisplayText(const QString &settings, const QString &displayVa
         text += TranslateEarly("Startup", QT_TRANSLATE_NOOP("Startup", "Qt reported:"))
                 + QLatin1Char('\n');
         for (const QString &line : qtSaid)
-            text += QStringLiteral("    ") + Shown(line, kLongestQtLine) + QLatin1Char('\n');
+            text += QStringLiteral("    ") + igate::ShownName(line) + QLatin1Char('\n');
     }
     return text;
 }

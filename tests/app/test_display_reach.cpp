@@ -130,7 +130,7 @@ void DisplayReachTest::unreachableDisplayIsSaid_data()
         << QStringList{"WAYLAND_DISPLAY=igate-no-compositor"} << QStringList{"-platform", "wayland"}
         << "-platform wayland, WAYLAND_DISPLAY=igate-no-compositor" << false;
     QTest::newRow("a line end in DISPLAY")
-        << QStringList{"DISPLAY=:%1\nx"} << QStringList() << "DISPLAY=:%1\\x0ax" << false;
+        << QStringList{"DISPLAY=:%1\nx"} << QStringList() << "DISPLAY=:%1\\nx" << false;
     QTest::newRow("a platform Qt does not have")
         << QStringList{"QT_QPA_PLATFORM=igate-no-such-platform"} << QStringList()
         << "QT_QPA_PLATFORM=igate-no-such-platform" << false;

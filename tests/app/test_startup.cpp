@@ -164,11 +164,12 @@ void StartupTest::displaySettings_data()
     QTest::newRow("empty values are not set")
         << QStringList() << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << "";
     QTest::newRow("line end and escape")
-        << QStringList() << QStringList{"DISPLAY=:5\n7\x1b[2J"} << "DISPLAY=:5\\x0a7\\x1b[2J";
+        << QStringList() << QStringList{"DISPLAY=:5\n7\x1b[2J"} << "DISPLAY=:5\\n7\\x1b[2J";
     QTest::newRow("tab in a platform argument")
-        << QStringList{"-platform", "xcb\tx"} << QStringList() << "-platform xcb\\x09x";
-    QTest::newRow("very long value") << QStringList() << QStringList{"DISPLAY=" + longName}
-                                     << "DISPLAY=" + longName.left(80) + QChar(0x2026);
+        << QStringList{"-platform", "xcb\tx"} << QStringList() << "-platform xcb\\tx";
+    QTest::newRow("very long value")
+        << QStringList() << QStringList{"DISPLAY=" + longName}
+        << "DISPLAY=" + longName.left(60) + QChar(0x2026) + longName.left(59);
 }
 
 void StartupTest::displaySettings()
@@ -209,7 +210,7 @@ void StartupTest::unreachableDisplayText()
     QCOMPARE(text.contains(QLatin1String("ssh -X")), sshHint);
     QVERIFY(text.contains(QLatin1String("igate-config --help")));
     QVERIFY(text.endsWith(QLatin1String("Qt reported:\n"
-                                        "    qt.qpa.xcb: could not connect to display \\x0a:9\n"
+                                        "    qt.qpa.xcb: could not connect to display \\n:9\n"
                                         "    second\n")));
     QVERIFY(!text.contains(QLatin1String("Reinstalling")));
     QVERIFY(!UnreachableDisplayText("DISPLAY=:1", ":1", {}).contains(QLatin1String("Qt reported")));
