@@ -3,7 +3,9 @@
 // For the start-up probes: once the window has been painted for the first
 // time, print "shown NANOSECONDS" (CLOCK_MONOTONIC) on standard output, and
 // quit the application a little later, so that the peak memory includes what
-// start-up still does right after the first paint (the icon).
+// start-up still does right after the first paint (the hint marks' icon, the
+// port list). Under callgrind the first paint also ends a profile part of its
+// own, so that the instructions to the first paint can be told from the rest.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,6 +15,12 @@
 
 #include <cstdio>
 #include <ctime>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(reason)
+#endif
 
 class FirstPaint : public QObject
 {
@@ -30,6 +38,7 @@ protected:
             seen_ = true;
             // Runs once this paint pass, flush included, has finished.
             QTimer::singleShot(0, this, [] {
+                CALLGRIND_DUMP_STATS_AT("first paint"); // nothing outside valgrind
                 timespec now{};
                 ::clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("shown %lld\n",

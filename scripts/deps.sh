@@ -31,8 +31,9 @@ IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 IGATE_PACKAGE_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils appstream lintian
     man-db xvfb xauth)
 
-# The benchmarks (scripts/bench.sh): a private X server for their windows.
-IGATE_BENCH_PACKAGES=(xvfb xauth)
+# The benchmarks (scripts/bench.sh): a private X server for their windows,
+# and valgrind for instruction counts (its callgrind.h marks the first paint).
+IGATE_BENCH_PACKAGES=(xvfb xauth valgrind)
 
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
 # runtimes, and Qt Core for the settings file parser.
