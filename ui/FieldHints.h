@@ -2,6 +2,7 @@
 
 #include "protocol/ConfigRecord.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -57,6 +58,7 @@ private:
     void refresh();
     void mark(std::size_t field, const QString &hint);
     void applyLook(std::size_t field);
+    void showMark(std::size_t field);
     void showHintOf(QLineEdit *edit);
     void showPasscodeMenu(const QPoint &pos);
     void usePasscode() const;
@@ -66,4 +68,6 @@ private:
     std::array<QString, igate::kFieldCount> normalToolTips_;
     std::array<QAction *, igate::kFieldCount> marks_{};
     QLabel *bubble_ = nullptr;
+    QIcon blank_;               // an unhinted box's mark: it keeps the room for the icon
+    bool warningShown_ = false; // whether marks show the warning icon yet
 };

@@ -44,14 +44,15 @@ public:
     void showSuggestions();
     // Closes the popup (an exchange has started).
     void hideSuggestions();
-    QRect popupRect() const;
-    QCompleter *completer() const { return completer_; }
+    QRect popupRect();
+    QCompleter *completer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
+    bool popupVisible() const;
     void handleEdited(const QString &text);
     void applyPendingStart();
     void applyFoundStartValue(const QString &shownText);
