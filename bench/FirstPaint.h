@@ -36,19 +36,23 @@ protected:
     {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            // Runs once this paint pass, flush included, has finished.
-            QTimer::singleShot(0, this, [] {
-                CALLGRIND_DUMP_STATS_AT("first paint"); // nothing outside valgrind
-                timespec now{};
-                ::clock_gettime(CLOCK_MONOTONIC, &now);
-                std::printf("shown %lld\n",
-                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                std::fflush(stdout);
-                QTimer::singleShot(kSettleMs, QCoreApplication::instance(),
-                                   &QCoreApplication::quit);
-            });
+            // Handled once this paint pass, flush included, has finished, and
+            // before whatever the program itself queued for after its first
+            // paint (which is not part of the first frame).
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
+    }
+
+    void customEvent(QEvent *) override
+    {
+        CALLGRIND_DUMP_STATS_AT("first paint"); // nothing outside valgrind
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("shown %lld\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        QTimer::singleShot(kSettleMs, QCoreApplication::instance(), &QCoreApplication::quit);
     }
 
 private:

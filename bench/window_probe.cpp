@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
 
     TForm1 Form1;
     new FirstPaint(&Form1);
+    SetIconAfterFirstPaint(Form1);
     Form1.show();
     StartWindowPort(Form1, std::nullopt);
     return QApplication::exec();
