@@ -70,8 +70,8 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
     , blank_(BlankIcon())
 {
     // The warning icon comes from the icon theme, whose first look-up reads
-    // the theme's index (and asks for the SVG icon engine): a mark shows it
-    // from the frame after the window's first, everything else of a hint at once.
+    // the theme's whole index (and asks for the SVG icon engine): marks show it
+    // from the window's second frame on; the rest of a hint comes at once.
     QWidget &window = *edits_[0]->window();
     warningShown_ = window.isVisible();
     if (!warningShown_) {
