@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "i18n/Translate.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/AppTitle.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
@@ -85,7 +86,11 @@ void SetUpApplication()
     QApplication::setFont(InWindowPixels(QApplication::font()));
     QToolTip::setFont(InWindowPixels(QToolTip::font()));
     igate::InstallTranslations(*QCoreApplication::instance(), QLocale());
-    QApplication::setWindowIcon(AppIcon());
+}
+
+void SetIconAfterFirstPaint(QWidget &window)
+{
+    AfterFirstPaint(window, window, [] { QApplication::setWindowIcon(AppIcon()); });
 }
 
 void StartWindowPort(TForm1 &form, const std::optional<QString> &portArgument)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
 class TForm1;
 
 // The program's start-up steps, shared by main() and the start-up benchmark so
@@ -35,8 +36,14 @@ void PrepareApplication();
 // settings file; the desktop-file name is Wayland's app id), the application
 // title (also the title of every message box), fonts in pixels so that
 // message boxes, menus, popups and tooltips match the window at any screen
-// density, the translations for the user's language, and the icon.
+// density, and the translations for the user's language.
 void SetUpApplication();
+
+// Gives the application its icon, for every window, once `window` has been
+// painted for the first time: on X11 a window hands its icon to the window
+// manager at all seven sizes as it is made, which its first frame need not
+// wait for.
+void SetIconAfterFirstPaint(QWidget &window);
 
 // Gives the Serial: box its start value (the --port argument, else the one
 // likely iGate plugged in, else the port of the last exchange that opened,

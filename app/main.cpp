@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
     TForm1 Form1(nullptr, trace);
     if (!traceError.isEmpty())
         return igate::cli::UsageError(traceError);
+    SetIconAfterFirstPaint(Form1);
     Form1.show();
     StartWindowPort(Form1, options.port);
     return QApplication::exec();

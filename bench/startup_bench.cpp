@@ -1,11 +1,15 @@
 // Start-up figures: runs start-up probes (programs that print "shown NS",
 // the CLOCK_MONOTONIC time of their first paint, and quit) one after the
 // other, several rounds, and prints for each the median time from starting
-// the process to its window being shown and its median peak memory (max
-// RSS). Each probe gets its ratios to every probe listed before it, so the
-// yardsticks go first.
+// the process to its window being shown, its median peak memory (max RSS)
+// and its median CPU time. Each probe gets its ratios to every probe listed
+// before it, so the yardsticks go first.
 //
-//   bench_startup ROUNDS NAME=PROGRAM NAME=PROGRAM...
+// With --instructions VALGRIND it also runs each probe once under callgrind
+// and prints the instructions it executed up to its first paint and in all:
+// unlike times, these come out the same on a busy machine.
+//
+//   bench_startup [--instructions VALGRIND] ROUNDS NAME=PROGRAM NAME=PROGRAM...
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -32,10 +37,13 @@ struct Probe
     std::vector<double> startupMs;
     std::vector<double> maxRssMiB;
     std::vector<double> cpuMs;
+    double firstPaintInstructions = 0;
+    double allInstructions = 0;
 };
 
 struct RunFigures
 {
+    pid_t pid;
     double startupMs;
     double maxRssMiB;
     double cpuMs; // user + system, the whole run: steadier than wall time on a busy machine
@@ -55,9 +63,11 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One run, or nothing (reported).
-std::optional<RunFigures> RunOnce(const Probe &probe)
+// One run of argv (argv[0] is the program), or nothing (reported).
+std::optional<RunFigures> RunOnce(const Probe &probe, std::vector<std::string> args = {})
 {
+    if (args.empty())
+        args.push_back(probe.program);
     int out[2];
     if (::pipe(out) != 0) {
         std::perror("pipe");
@@ -68,15 +78,18 @@ std::optional<RunFigures> RunOnce(const Probe &probe)
     ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     ::posix_spawn_file_actions_addclose(&actions, out[0]);
     ::posix_spawn_file_actions_addclose(&actions, out[1]);
-    char *argv[] = {const_cast<char *>(probe.program.c_str()), nullptr};
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
     const long long started = NowNs();
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, probe.program.c_str(), &actions, nullptr, argv, environ);
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (failed) {
-        std::fprintf(stderr, "%s: %s\n", probe.program.c_str(), std::strerror(failed));
+        std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(failed));
         ::close(out[0]);
         return std::nullopt;
     }
@@ -106,25 +119,76 @@ std::optional<RunFigures> RunOnce(const Probe &probe)
     const auto ms = [](const timeval &t) {
         return t.tv_sec * 1e3 + t.tv_usec / 1e3;
     };
-    return RunFigures{(shown - started) / 1e6, usage.ru_maxrss / 1024.0,
+    return RunFigures{pid, (shown - started) / 1e6, usage.ru_maxrss / 1024.0,
                       ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+// The "totals:" figure of one callgrind output file; nothing when unreadable.
+std::optional<double> CallgrindTotal(const std::string &path)
+{
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("totals:", 0) == 0)
+            return std::strtod(line.c_str() + 7, nullptr);
+    }
+    return std::nullopt;
+}
+
+// Runs the probe once under callgrind: the part dumped at its first paint and
+// the part after it. Forked helpers (Qt may start dbus-launch) write files of
+// their own, which are ignored.
+bool CountInstructions(Probe &probe, const std::string &valgrind)
+{
+    char folder[] = "/tmp/bench_startup.XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    const std::string base = std::string(folder) + "/callgrind";
+    const auto run = RunOnce(probe, {valgrind, "--tool=callgrind", "--quiet",
+                                     "--callgrind-out-file=" + base + ".%p", probe.program});
+    bool counted = false;
+    if (run) {
+        const std::string own = base + "." + std::to_string(run->pid);
+        const auto first = CallgrindTotal(own + ".1");
+        const auto rest = CallgrindTotal(own);
+        if (first && rest) {
+            probe.firstPaintInstructions = *first;
+            probe.allInstructions = *first + *rest;
+            counted = true;
+        } else {
+            std::fprintf(stderr, "%s: callgrind wrote no first-paint profile (is it a probe?)\n",
+                         probe.program.c_str());
+        }
+    }
+    const std::string remove = std::string("rm -rf '") + folder + "'";
+    if (std::system(remove.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", folder);
+    return counted;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 0;
+    std::string valgrind;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--instructions") == 0) {
+        valgrind = argv[2];
+        first = 3;
+    }
+    const int rounds = argc > first ? std::atoi(argv[first]) : 0;
     std::vector<Probe> probes;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const char *eq = std::strchr(argv[i], '=');
         if (!eq)
             break;
         probes.push_back(
             {std::string(argv[i], static_cast<std::size_t>(eq - argv[i])), eq + 1, {}, {}, {}});
     }
-    if (rounds < 1 || probes.empty() || static_cast<int>(probes.size()) != argc - 2) {
-        std::fprintf(stderr, "usage: %s ROUNDS NAME=PROGRAM...\n", argv[0]);
+    if (rounds < 1 || probes.empty() || static_cast<int>(probes.size()) != argc - first - 1) {
+        std::fprintf(stderr, "usage: %s [--instructions VALGRIND] ROUNDS NAME=PROGRAM...\n",
+                     argv[0]);
         return 2;
     }
 
@@ -171,6 +235,28 @@ int main(int argc, char **argv)
                         Median(probes[i].startupMs) / Median(probes[j].startupMs),
                         Median(probes[i].maxRssMiB) / Median(probes[j].maxRssMiB),
                         Median(probes[i].cpuMs) / Median(probes[j].cpuMs));
+        }
+    }
+    if (valgrind.empty())
+        return 0;
+
+    std::fflush(stdout);
+    for (Probe &probe : probes) {
+        if (!CountInstructions(probe, valgrind))
+            return 1;
+    }
+    std::printf("\nInstructions executed (callgrind, one run each; the same on a busy machine):\n");
+    std::printf("  %-20s %20s %20s\n", "", "to the first paint", "in all");
+    for (const Probe &probe : probes) {
+        std::printf("  %-20s %19.1fM %19.1fM\n", probe.name.c_str(),
+                    probe.firstPaintInstructions / 1e6, probe.allInstructions / 1e6);
+    }
+    for (std::size_t i = 1; i < probes.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            std::printf("  %s / %s: %.2fx the instructions to the first paint, %.2fx in all\n",
+                        probes[i].name.c_str(), probes[j].name.c_str(),
+                        probes[i].firstPaintInstructions / probes[j].firstPaintInstructions,
+                        probes[i].allInstructions / probes[j].allInstructions);
         }
     }
     return 0;

@@ -1,5 +1,6 @@
-// igate-config's start-up as in app/main.cpp, quitting once the main window
-// has been painted.
+// igate-config's start-up as in app/main.cpp (no --port: the Serial: box's
+// start value is looked for once the window has been painted), quitting once
+// the main window has been painted.
 
 #include "app/Startup.h"
 #include "bench/FirstPaint.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
 
     TForm1 Form1;
     new FirstPaint(&Form1);
+    SetIconAfterFirstPaint(Form1);
     Form1.show();
+    StartWindowPort(Form1, std::nullopt);
     return QApplication::exec();
 }

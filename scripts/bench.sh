@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs in build/ and prints their figures, all in one
-# run (about a minute). Nothing is checked: the figures are for reading.
+# run (about two minutes). Nothing is checked: the figures are for reading.
 #   scripts/bench.sh [ROUNDS] [WRITES]   start-up rounds (10), writes timed (5)
 # Windows are shown on a private Xvfb server; without xvfb-run they are drawn
 # offscreen.
@@ -24,11 +24,13 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 
-# Both programs in one go; run on the display chosen below.
+# Both programs in one go; run on the display chosen below. The start-up
+# probes also run once each under callgrind, for instruction counts.
 benchmarks=(bash -c '
-    build/bench/bench_startup "$1" \
+    build/bench/bench_startup --instructions valgrind "$1" \
         "bare Qt window=build/bench/bench_bare_window" \
         "one-label window=build/bench/bench_label_window" \
+        "same-widgets window=build/bench/bench_widgets_window" \
         "igate-config=build/bench/bench_window_probe"
     echo
     build/bench/bench_exchanges --sim build/igate-sim --writes "$2"

@@ -36,8 +36,9 @@ IGATE_WAYLAND_TEST_PACKAGES=(weston xvfb qt6-wayland xdotool imagemagick)
 IGATE_PACKAGE_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils appstream lintian
     man-db xvfb xauth)
 
-# The benchmarks (scripts/bench.sh): a private X server for their windows.
-IGATE_BENCH_PACKAGES=(xvfb xauth)
+# The benchmarks (scripts/bench.sh): a private X server for their windows,
+# and valgrind for instruction counts (its callgrind.h marks the first paint).
+IGATE_BENCH_PACKAGES=(xvfb xauth valgrind)
 
 # The libFuzzer targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer
 # runtimes, and Qt Core for the settings file parser.

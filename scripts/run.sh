@@ -2,7 +2,8 @@
 # Installs what is missing, builds the program in build/ and starts it.
 # Beside it runs igate-sim, a simulated iGate on a pseudo-terminal, for trying
 # the program without a device; the program starts with its Serial: box naming
-# it (--port), and the simulator stops when the program exits.
+# it (--port), and the simulator stops when the program exits. Only these two
+# programs are built: the tests are scripts/test.sh's.
 #   scripts/run.sh            program and simulated iGate
 #   scripts/run.sh --no-sim   the program alone
 set -euo pipefail
@@ -11,7 +12,7 @@ source scripts/deps.sh
 igate_install_missing "${IGATE_BUILD_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel
+cmake --build build --parallel --target igate-config igate-sim
 
 if [ "${1:-}" = "--no-sim" ] || [ ! -x build/igate-sim ]; then
     exec build/igate-config

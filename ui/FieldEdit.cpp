@@ -175,10 +175,23 @@ void FieldEdit::setSecret(bool secret)
 void FieldEdit::setRevealed(bool revealed)
 {
     setEchoMode(revealed ? Normal : Password);
-    const QColor color = palette().color(QPalette::Text);
-    reveal_->setIcon(EyeIcon(color, !revealed));
+    showEye();
     reveal_->setText(revealed ? tr("Hide the password") : tr("Show the password"));
     reveal_->setToolTip(reveal_->text());
+}
+
+// The eye in the box's text colour, struck through while the text is hidden;
+// drawn again only when either has changed (the box's palette changes with
+// every hint and theme).
+void FieldEdit::showEye()
+{
+    const QRgb color = palette().color(QPalette::Text).rgba();
+    const bool struck = echoMode() != Normal;
+    if (!reveal_->icon().isNull() && color == eyeColor_ && struck == eyeStruck_)
+        return;
+    eyeColor_ = color;
+    eyeStruck_ = struck;
+    reveal_->setIcon(EyeIcon(QColor::fromRgba(color), struck));
 }
 
 bool FieldEdit::event(QEvent *event)
@@ -241,5 +254,5 @@ void FieldEdit::changeEvent(QEvent *event)
 {
     QLineEdit::changeEvent(event);
     if (reveal_ && event->type() == QEvent::PaletteChange)
-        setRevealed(reveal_->isChecked()); // the eye in the new text colour
+        showEye(); // in the new text colour
 }

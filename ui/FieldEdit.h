@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
@@ -59,11 +60,14 @@ protected:
 
 private:
     void setRevealed(bool revealed);
+    void showEye();
 
     int maxChars_ = 0;
     bool digitsOnly_ = false;
     std::optional<std::string> keptBytes_;
     QString keptText_; // the text keptBytes_ showed as
     QAction *reveal_ = nullptr;
+    QRgb eyeColor_ = 0; // what the eye was last drawn in, and whether struck
+    bool eyeStruck_ = false;
     QList<QKeySequence> reserved_;
 };

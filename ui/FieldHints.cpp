@@ -4,6 +4,7 @@
 #include "checks/BoxHints.h"
 #include "i18n/Translate.h"
 #include "ui/Accessibility.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/FieldEdit.h"
 #include "ui/ThemeColors.h"
 
@@ -56,18 +57,36 @@ QIcon BlankIcon()
     return QIcon(blank);
 }
 
+QIcon WarningIcon(const QWidget &box)
+{
+    return box.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box);
+}
+
 } // namespace
 
 FieldHints::FieldHints(const Edits &edits, QObject *parent)
     : QObject(parent)
     , edits_(edits)
+    , blank_(BlankIcon())
 {
+    // The warning icon comes from the icon theme, whose first look-up reads
+    // the theme's whole index (and asks for the SVG icon engine): marks show it
+    // from the window's second frame on; the rest of a hint comes at once.
+    QWidget &window = *edits_[0]->window();
+    warningShown_ = window.isVisible();
+    if (!warningShown_) {
+        AfterFirstPaint(window, *this, [this] {
+            warningShown_ = true;
+            for (std::size_t field = 0; field < edits_.size(); ++field)
+                showMark(field);
+        });
+    }
     for (std::size_t field = 0; field < edits_.size(); ++field) {
         QLineEdit *edit = edits_[field];
         normalToolTips_[field] = edit->toolTip();
         if (edit->width() >= kNarrowestIconBox) {
             // Always there, blank without a hint, so the text never moves.
-            marks_[field] = edit->addAction(BlankIcon(), QLineEdit::TrailingPosition);
+            marks_[field] = edit->addAction(blank_, QLineEdit::TrailingPosition);
             marks_[field]->setObjectName(QStringLiteral("hintMark"));
             marks_[field]->setEnabled(false);
             // A screen reader hears the hint as the box's description.
@@ -145,16 +164,22 @@ void FieldHints::applyLook(std::size_t field)
         }
         edit->setPalette(palette);
     }
-    if (QAction *icon = marks_[field]) {
-        icon->setIcon(hinted
-                          ? edit->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, edit)
-                          : BlankIcon());
-        icon->setText(hints_[field]);
-        icon->setToolTip(hints_[field]);
+    if (QAction *mark = marks_[field]) {
+        showMark(field);
+        mark->setText(hints_[field]);
+        mark->setToolTip(hints_[field]);
     } else {
         QFont font = edit->font();
         font.setUnderline(hinted);
         edit->setFont(font);
+    }
+}
+
+void FieldHints::showMark(std::size_t field)
+{
+    if (QAction *mark = marks_[field]) {
+        const bool warn = !hints_[field].isEmpty() && warningShown_;
+        mark->setIcon(warn ? WarningIcon(*edits_[field]) : blank_);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "protocol/ConfigRecord.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -15,10 +16,11 @@ class QPoint;
 
 // Hints on the window's settings (see checks/AprsChecks.h). A box whose value
 // draws a hint shows it to every sense, and nothing moves: a warning icon
-// inside the box (a box too narrow for it underlines its text instead), warm
-// colours taken from the palette (so that an empty box shows it too), the
-// hint as tooltip and as accessible description (a screen reader hears it
-// change), and the hint shown when the box gains the focus or when it
+// inside the box (a box too narrow for it underlines its text instead; the
+// window's first frame keeps the icon's room, the icon comes with the next),
+// warm colours taken from the palette (so that an empty box shows it too),
+// the hint as tooltip and as accessible description (a screen reader hears
+// it change), and the hint shown when the box gains the focus or when it
 // appears in the focused box. They follow every change of the eight boxes:
 // typing, a read, a file load. The passcode box's context menu (right click,
 // Menu key, Shift+F10) also offers the passcode of the login. Nothing here
@@ -57,6 +59,7 @@ private:
     void refresh();
     void mark(std::size_t field, const QString &hint);
     void applyLook(std::size_t field);
+    void showMark(std::size_t field);
     void showHintOf(QLineEdit *edit);
     void showPasscodeMenu(const QPoint &pos);
     void usePasscode() const;
@@ -66,4 +69,6 @@ private:
     std::array<QString, igate::kFieldCount> normalToolTips_;
     std::array<QAction *, igate::kFieldCount> marks_{};
     QLabel *bubble_ = nullptr;
+    QIcon blank_;               // an unhinted box's mark: it keeps the room for the icon
+    bool warningShown_ = false; // whether marks show the warning icon yet
 };

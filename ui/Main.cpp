@@ -126,13 +126,14 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     fileActions_ = new SettingsFileActions(*this, *this);
     new LoginTestAction(*this, *this);
     edtWifiSSID->setFocus();
+    // Before the hints, which take their colours from the palette as they are made.
+    applyThemeColors();
     FieldHints::Edits edits{};
     for (std::size_t field = 0; field < edits.size(); ++field)
         edits[field] = fieldEdit(field);
     fieldHints_ = new FieldHints(edits, this);
     setUpAccessibility();
     setUpKeyboard();
-    applyThemeColors();
     new ThemeFollower(*this, [this] { applyThemeColors(); });
 
     FormCreate();

@@ -21,21 +21,8 @@ constexpr qsizetype kLongestShownName = 256;
 PortField::PortField(QLineEdit &edit, QObject *parent)
     : QObject(parent)
     , edit_(edit)
-    , model_(new QStandardItemModel(this))
-    , completer_(new QCompleter(model_, this))
     , source_(std::make_unique<igate::SystemPortSource>())
 {
-    completer_->setCompletionRole(kPathRole);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    completer_->setCompletionMode(QCompleter::PopupCompletion);
-    completer_->setMaxVisibleItems(8);
-    completer_->setWidget(&edit_);
-    connect(completer_, qOverload<const QString &>(&QCompleter::activated), &edit_,
-            [this](const QString &path) {
-                if (!path.isEmpty())
-                    setName(path);
-            });
     connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
     connect(&edit_, &QLineEdit::textChanged, this, &PortField::describe);
     edit_.installEventFilter(this);
@@ -78,8 +65,35 @@ void PortField::setPortSource(std::unique_ptr<igate::PortSource> source)
         source_ = std::move(source);
 }
 
+// Made when the popup is first wanted: most starts never open it.
+QCompleter *PortField::completer()
+{
+    if (completer_)
+        return completer_;
+    model_ = new QStandardItemModel(this);
+    completer_ = new QCompleter(model_, this);
+    completer_->setCompletionRole(kPathRole);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setMaxVisibleItems(8);
+    completer_->setWidget(&edit_);
+    connect(completer_, qOverload<const QString &>(&QCompleter::activated), &edit_,
+            [this](const QString &path) {
+                if (!path.isEmpty())
+                    setName(path);
+            });
+    return completer_;
+}
+
+bool PortField::popupVisible() const
+{
+    return completer_ && completer_->popup()->isVisible();
+}
+
 void PortField::refresh()
 {
+    completer();
     model_->clear();
     const std::vector<igate::FoundPort> ports = igate::FindPorts(*source_);
     for (const igate::FoundPort &port : ports) {
@@ -108,9 +122,9 @@ void PortField::refresh()
 
 // The box is narrow; the popup is as wide as its longest line (description,
 // bridge, USB ids), so nothing that tells ports apart is cut off.
-QRect PortField::popupRect() const
+QRect PortField::popupRect()
 {
-    QAbstractItemView *popup = completer_->popup();
+    QAbstractItemView *popup = completer()->popup();
     const int contents = popup->sizeHintForColumn(0) + 2 * popup->frameWidth()
                          + popup->verticalScrollBar()->sizeHint().width();
     return QRect(0, 0, qMax(edit_.width(), contents), edit_.height());
@@ -125,13 +139,14 @@ void PortField::showSuggestions()
 
 void PortField::hideSuggestions()
 {
-    completer_->popup()->hide();
+    if (completer_)
+        completer_->popup()->hide();
 }
 
 void PortField::handleEdited(const QString &text)
 {
     try {
-        if (!completer_->popup()->isVisible())
+        if (!popupVisible())
             refresh();
         completer_->setCompletionPrefix(text);
         if (!text.isEmpty() && completer_->completionCount() > 0)
@@ -155,8 +170,7 @@ bool PortField::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, this, &PortField::applyPendingStart);
         }
         if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-            && !completer_->popup()->isVisible()) {
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && !popupVisible()) {
             showSuggestions();
             return true;
         }

@@ -45,8 +45,8 @@ public:
     void showSuggestions();
     // Closes the popup (an exchange has started).
     void hideSuggestions();
-    QRect popupRect() const;
-    QCompleter *completer() const { return completer_; }
+    QRect popupRect();
+    QCompleter *completer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +55,7 @@ private:
     void refresh();
     void describe(const QString &name);
     void setName(const QString &name);
+    bool popupVisible() const;
     void handleEdited(const QString &text);
     void applyPendingStart();
     void applyFoundStartValue(const QString &shownText);

@@ -1,6 +1,7 @@
-// The start-up steps: the application's names and icon at once; the scaling
-// switch kept out of the environment; whether there is a display, and what is
-// said when the one named does not answer.
+// The start-up steps: the application's names at once, its icon once the
+// window has been painted; the scaling switch kept out of the environment;
+// whether there is a display, and what is said when the one named does not
+// answer.
 
 #include "app/DisplayReach.h"
 #include "app/Startup.h"
@@ -24,7 +25,7 @@ private slots:
     void namesAreSetAtOnce();
     void scalingSwitchStaysInsideTheProgram();
     void fontsAreInWindowPixels();
-    void iconIsSetAtOnce();
+    void iconFollowsTheFirstPaint();
     void display_data();
     void display();
     void displaySettings_data();
@@ -94,13 +95,24 @@ void StartupTest::fontsAreInWindowPixels()
     QVERIFY(QToolTip::font().pixelSize() > 0);
 }
 
-void StartupTest::iconIsSetAtOnce()
+// The first window's first frame does without the icon; the icon comes right
+// after it, for that window and every later one.
+void StartupTest::iconFollowsTheFirstPaint()
 {
+    QWidget first;
+    first.resize(100, 60);
+    SetIconAfterFirstPaint(first);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::windowIcon().isNull());
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
-    QWidget window;
-    QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QCOMPARE(first.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QWidget later;
+    QCOMPARE(later.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void StartupTest::display_data()

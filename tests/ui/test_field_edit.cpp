@@ -2,8 +2,10 @@
 #include "ui/FieldEdit.h"
 #include "ui/TextLimit.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private slots:
     void pasteOnDigitsOnlyBoxIsUnfiltered();
     void inputMethodCommitOnDigitsOnlyBox_data();
     void inputMethodCommitOnDigitsOnlyBox();
+
+    void eyeFollowsStateAndTextColour();
 };
 
 void FieldEditTest::cutToChars_data()
@@ -218,6 +222,39 @@ void FieldEditTest::inputMethodCommitOnDigitsOnlyBox()
     event.setCommitString(commit);
     QCoreApplication::sendEvent(&edit, &event);
     QCOMPARE(edit.text(), after);
+}
+
+// The show/hide button's eye: struck through while the text is hidden, in
+// the box's text colour, whatever changed last.
+void FieldEditTest::eyeFollowsStateAndTextColour()
+{
+    FieldEdit edit;
+    edit.setSecret(true);
+    const auto eye = [&edit] {
+        return edit.revealAction()
+            ->icon()
+            .pixmap(QSize(32, 32))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const QPoint pupil(16, 16);
+    const QPoint strokeEnd(7, 26); // on the stroke, outside the eye
+    QCOMPARE(eye().pixelColor(pupil), edit.palette().color(QPalette::Text));
+    QVERIFY(eye().pixelColor(strokeEnd).alpha() > 0);
+
+    edit.revealAction()->trigger();
+    QCOMPARE(edit.echoMode(), QLineEdit::Normal);
+    QCOMPARE(eye().pixelColor(strokeEnd).alpha(), 0);
+
+    QPalette red = edit.palette();
+    red.setColor(QPalette::Text, QColor(0xc0, 0x10, 0x10));
+    edit.setPalette(red);
+    QCOMPARE(eye().pixelColor(pupil), QColor(0xc0, 0x10, 0x10));
+    QCOMPARE(eye().pixelColor(strokeEnd).alpha(), 0);
+
+    edit.revealAction()->trigger();
+    QCOMPARE(eye().pixelColor(pupil), QColor(0xc0, 0x10, 0x10));
+    QVERIFY(eye().pixelColor(strokeEnd).alpha() > 0);
 }
 
 QTEST_MAIN(FieldEditTest)
