@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include graph between the source folders.
 
-The Qt-free cores (util/, protocol/, exchange/, checks/) build for the
+The Qt-free cores (util/, protocol/, exchange/, checks/, monitor/) build for the
 browser page and the fuzzers: they include nothing from a higher folder and no
 Qt header. A core's qt/ subfolder holds its Qt adapters and counts as a folder
 of its own. No two folders include each other, directly or through others. Prints what is
@@ -12,12 +12,13 @@ import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "settings", "serial", "i18n",
-           "cli", "ui", "app", "tools", "web"]
+SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "monitor", "settings", "serial",
+           "i18n", "cli", "ui", "app", "tools", "web"]
 # Each core folder and the folders below it.
 CORES = {"util": {"util"}, "protocol": {"protocol", "util"},
          "exchange": {"exchange", "protocol", "util"},
-         "checks": {"checks", "protocol", "util"}}
+         "checks": {"checks", "protocol", "util"},
+         "monitor": {"monitor", "protocol", "util"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 graph = {folder: set() for folder in SOURCES}
