@@ -19,11 +19,10 @@ Utf8Start ClassifyUtf8Start(std::string_view bytes)
     if (bytes.size() >= 4)
         return Utf8Start::Invalid;
     for (const char second : {'\x80', '\x90', '\xA0'}) {
-        std::string probe(bytes);
-        if (probe.size() == 1)
-            probe += second;
-        probe.append(4 - probe.size(), '\x80');
-        if (Utf8CharLength(probe, 0) > bytes.size())
+        char probe[4] = {'\x80', second, '\x80', '\x80'};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            probe[i] = bytes[i];
+        if (Utf8CharLength(std::string_view(probe, 4), 0) > bytes.size())
             return Utf8Start::Prefix;
     }
     return Utf8Start::Invalid;
@@ -78,14 +77,14 @@ void LineBuilder::feed(std::int64_t timeMs, std::string_view bytes, std::vector<
             && IsPlainAscii(static_cast<unsigned char>(bytes[i]))) {
             begin(timeMs);
             std::size_t end = i;
-            const std::size_t room = kMaxLineBytes - text_.size();
+            const std::size_t room = kMaxLineBytes - textSize_;
             while (end < bytes.size() && end - i < room
                    && IsPlainAscii(static_cast<unsigned char>(bytes[end])))
                 ++end;
             if (end > i) {
-                for (std::size_t k = 0; k < end - i; ++k)
-                    cells_.push_back(static_cast<std::uint16_t>(text_.size() + k));
-                text_.append(bytes.substr(i, end - i));
+                for (std::size_t k = i; k < end; ++k)
+                    cells_.push_back({{bytes[k]}, 1});
+                textSize_ += end - i;
                 cursor_ = cells_.size();
                 i = end;
                 continue;
@@ -100,7 +99,7 @@ void LineBuilder::feedMask(std::int64_t timeMs, std::size_t maskedBytes)
 {
     flushPending(); // a mask never completes a character
     begin(timeMs);
-    if (cut_ == 0 && cursor_ == cells_.size() && text_.size() + kMaskText.size() > kMaxLineBytes) {
+    if (cut_ == 0 && cursor_ == cells_.size() && textSize_ + kMaskText.size() > kMaxLineBytes) {
         cut_ += maskedBytes;
         return;
     }
@@ -117,9 +116,18 @@ void LineBuilder::finish(std::vector<BuiltLine> &done)
         endLine(done);
 }
 
+std::string LineBuilder::lineText() const
+{
+    std::string text;
+    text.reserve(textSize_);
+    for (const Cell &cell : cells_)
+        text.append(cell.bytes, cell.size);
+    return text;
+}
+
 void LineBuilder::clearLine()
 {
-    text_.clear();
+    textSize_ = 0;
     cells_.clear();
     cursor_ = 0;
     cut_ = 0;
@@ -201,31 +209,20 @@ void LineBuilder::putEscaped(unsigned char byte)
 
 void LineBuilder::put(std::string_view unit, std::size_t inputBytes)
 {
-    if (cut_ > 0) {
+    Cell cell{{}, static_cast<std::uint8_t>(unit.size())};
+    for (std::size_t i = 0; i < unit.size(); ++i)
+        cell.bytes[i] = unit[i];
+    // Appended at the end, or overwriting a character after a CR.
+    const std::size_t replaced = cursor_ < cells_.size() ? cells_[cursor_].size : 0;
+    if (cut_ > 0 || textSize_ - replaced + unit.size() > kMaxLineBytes) {
         cut_ += inputBytes;
         return;
     }
-    if (cursor_ == cells_.size()) {
-        if (text_.size() + unit.size() > kMaxLineBytes) {
-            cut_ += inputBytes;
-            return;
-        }
-        cells_.push_back(static_cast<std::uint16_t>(text_.size()));
-        text_.append(unit);
-        ++cursor_;
-        return;
-    }
-    // Overwriting a character after a CR.
-    const std::size_t start = cells_[cursor_];
-    const std::size_t end = cursor_ + 1 < cells_.size() ? cells_[cursor_ + 1] : text_.size();
-    if (text_.size() - (end - start) + unit.size() > kMaxLineBytes) {
-        cut_ += inputBytes;
-        return;
-    }
-    text_.replace(start, end - start, unit);
-    const long delta = long(unit.size()) - long(end - start);
-    for (std::size_t k = cursor_ + 1; k < cells_.size(); ++k)
-        cells_[k] = static_cast<std::uint16_t>(long(cells_[k]) + delta);
+    textSize_ = textSize_ - replaced + unit.size();
+    if (cursor_ < cells_.size())
+        cells_[cursor_] = cell;
+    else
+        cells_.push_back(cell);
     ++cursor_;
 }
 
@@ -239,8 +236,8 @@ void LineBuilder::flushPending()
 
 void LineBuilder::endLine(std::vector<BuiltLine> &done)
 {
-    done.push_back({time_, std::string(text_.data(), text_.size()), cut_});
-    text_.clear();
+    done.push_back({time_, lineText(), cut_});
+    textSize_ = 0;
     cells_.clear();
     cursor_ = 0;
     cut_ = 0;

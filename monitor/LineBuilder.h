@@ -55,7 +55,8 @@ public:
     // out the start of a character whose other bytes have not come yet.
     bool lineStarted() const { return started_; }
     std::int64_t lineTime() const { return time_; }
-    const std::string &lineText() const { return text_; }
+    std::string lineText() const;
+    std::size_t lineTextSize() const { return textSize_; }
     std::uint64_t lineCutBytes() const { return cut_; }
     // Forgets what the line under way shows so far; the line goes on from
     // the next byte, stamped anew.
@@ -70,9 +71,16 @@ private:
     void flushPending();
     void endLine(std::vector<BuiltLine> &done);
 
-    std::string text_;
-    std::vector<std::uint16_t> cells_; // where each shown character starts in text_
-    std::size_t cursor_ = 0;           // the cell the next character goes into
+    // One shown character: a UTF-8 character, an escape or a bullet.
+    struct Cell
+    {
+        char bytes[4];
+        std::uint8_t size;
+    };
+
+    std::vector<Cell> cells_;
+    std::size_t textSize_ = 0; // bytes of the cells together
+    std::size_t cursor_ = 0;   // the cell the next character goes into
     bool started_ = false;
     std::int64_t time_ = 0;
     std::uint64_t cut_ = 0;

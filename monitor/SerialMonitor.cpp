@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace igate::monitor {
 
 namespace {
@@ -80,19 +84,24 @@ void SerialMonitor::sent(std::int64_t timeMs, std::string_view bytes)
 
 void SerialMonitor::feed(Stream &stream, std::int64_t timeMs, std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
-    // Both record masks see the original bytes; a byte either one hides is
-    // hidden.
-    std::string masked = stream.replyMask.apply(bytes);
-    const std::string byFrame = stream.frameMask.apply(bytes);
-    for (std::size_t i = 0; i < masked.size(); ++i) {
-        if (byFrame[i] != bytes[i])
-            masked[i] = byFrame[i];
-    }
+    // A large read (a front end that fell behind) goes through in slices, so
+    // that the copies made on the way stay small.
+    constexpr std::size_t kSlice = 64 * 1024;
     std::vector<MaskedPiece> pieces;
-    stream.values.feed(timeMs, masked, pieces);
-    take(stream, pieces);
+    for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
+        const std::string_view slice = bytes.substr(at, kSlice);
+        // Both record masks see the original bytes; a byte either one hides
+        // is hidden.
+        std::string masked = stream.replyMask.apply(slice);
+        const std::string byFrame = stream.frameMask.apply(slice);
+        for (std::size_t i = 0; i < masked.size(); ++i) {
+            if (byFrame[i] != slice[i])
+                masked[i] = byFrame[i];
+        }
+        pieces.clear();
+        stream.values.feed(timeMs, masked, pieces);
+        take(stream, pieces);
+    }
 }
 
 void SerialMonitor::take(Stream &stream, std::vector<MaskedPiece> &pieces)
@@ -195,6 +204,10 @@ void SerialMonitor::clear()
     received_.builder.clearLine();
     sent_.builder.clearLine();
     ++rewrites_;
+#if defined(__GLIBC__)
+    // The lines were many small blocks: give the memory back to the system.
+    ::malloc_trim(0);
+#endif
 }
 
 std::optional<MonitorLine> SerialMonitor::lineUnderWay(Direction direction) const

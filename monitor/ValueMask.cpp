@@ -29,21 +29,22 @@ void ValueMask::feed(std::int64_t timeMs, std::string_view bytes, std::vector<Ma
         out.push_back({timeMs, std::string(bytes), 0});
         return;
     }
-    scan(timeMs, bytes, out);
+    scan(timeMs, bytes, out, false);
 }
 
 void ValueMask::flush(std::vector<MaskedPiece> &out)
 {
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (i == 0 || heldTimes_[i] != heldTimes_[i - 1])
-            out.push_back({heldTimes_[i], {}, 0});
-        out.back().bytes += held_[i];
-    }
+    // No byte follows: the held tail is decided as it stands.
+    const std::string held = std::move(held_);
+    const std::vector<std::int64_t> times = std::move(heldTimes_);
     held_.clear();
     heldTimes_.clear();
+    for (std::size_t i = 0; i < held.size(); ++i)
+        scan(times[i], std::string_view(held).substr(i, 1), out, i + 1 == held.size());
 }
 
-void ValueMask::scan(std::int64_t timeMs, std::string_view bytes, std::vector<MaskedPiece> &out)
+void ValueMask::scan(std::int64_t timeMs, std::string_view bytes, std::vector<MaskedPiece> &out,
+                     bool atEnd)
 {
     const std::string work = held_ + std::string(bytes);
     const std::size_t heldCount = held_.size();
@@ -82,7 +83,7 @@ void ValueMask::scan(std::int64_t timeMs, std::string_view bytes, std::vector<Ma
                 continue;
             if (n == value.size())
                 longest = std::max(longest, n);
-            else
+            else if (!atEnd)
                 mayGrow = true;
         }
         if (mayGrow) {

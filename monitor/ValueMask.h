@@ -36,12 +36,15 @@ public:
     const std::vector<std::string> &values() const { return values_; }
 
     void feed(std::int64_t timeMs, std::string_view bytes, std::vector<MaskedPiece> &out);
-    // Releases what is held back as it is (the stream ended or stopped).
+    // Releases what is held back, values in it masked (the stream ended or
+    // stopped).
     void flush(std::vector<MaskedPiece> &out);
     std::size_t heldBytes() const { return held_.size(); }
 
 private:
-    void scan(std::int64_t timeMs, std::string_view bytes, std::vector<MaskedPiece> &out);
+    // atEnd: no byte follows these, so nothing is held back.
+    void scan(std::int64_t timeMs, std::string_view bytes, std::vector<MaskedPiece> &out,
+              bool atEnd);
 
     std::vector<std::string> values_;
     std::string held_;
