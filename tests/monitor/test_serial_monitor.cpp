@@ -419,6 +419,18 @@ INSTANTIATE_TEST_SUITE_P(
         SecretCase{"made_by_a_cr", {"abcd"}, {"Xbcd\ra\n"}, {kMask}, "<none>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A value whole at the end of what came, while a longer one might still have
+// followed, is masked when the monitor stops.
+TEST(SecretValuesLater, HeldValueIsMaskedAtTheEnd)
+{
+    SerialMonitor monitor;
+    monitor.setSecrets({"abcd", "abcdef"});
+    monitor.received(1, "pass abcd");
+    EXPECT_EQ(UnderWay(monitor), "pass ");
+    monitor.finish();
+    EXPECT_EQ(Texts(monitor), std::vector<std::string>{"pass " + kMask});
+}
+
 TEST(SecretValuesLater, LinesShownBeforeAreMasked)
 {
     SerialMonitor monitor;
