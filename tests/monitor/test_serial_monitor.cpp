@@ -132,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"valid_after_invalid", {"\xE2\xC3", "\xA7\n"}, {"\\xE2\xC3\xA7"}, "<none>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Line noise, cut into reads of every size: the same lines as in one piece,
+// each valid UTF-8 without a control character but TAB, within its limit.
+TEST(MonitorLines, BinaryNoiseHoweverItIsCut)
+{
+    std::string noise(1 << 16, '\0');
+    std::uint32_t state = 12345;
+    for (char &c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    SerialMonitor whole;
+    whole.received(0, noise);
+    SerialMonitor cut;
+    for (std::size_t at = 0, size = 1; at < noise.size(); at += size, size = size % 61 + 1)
+        cut.received(0, std::string_view(noise).substr(at, size));
+    ASSERT_GT(whole.lineCount(), 100u);
+    EXPECT_EQ(Texts(cut), Texts(whole));
+    EXPECT_EQ(UnderWay(cut), UnderWay(whole));
+    for (std::size_t i = 0; i < whole.lineCount(); ++i) {
+        const std::string &text = whole.line(i).text;
+        EXPECT_TRUE(IsValidUtf8(text));
+        EXPECT_LE(text.size(), LineBuilder::kMaxLineBytes);
+        for (const char c : text)
+            ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t') << text;
+    }
+}
+
 TEST(MonitorLines, EachLineHasTheTimeOfItsFirstByte)
 {
     SerialMonitor monitor;
