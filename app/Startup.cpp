@@ -44,10 +44,21 @@ bool HasDisplay(const QStringList &arguments, const EnvironmentLookup &environme
 
 QString NoDisplayText()
 {
-    return QCoreApplication::translate(
-        "Startup", "igate-config: there is no display to show the window on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set).\nThe command line works without one: see "
-                   "igate-config --help, igate-config ports, igate-config read --port PORT.\n");
+    return QCoreApplication::translate("Startup",
+                                       "igate-config: there is no display to show the window on "
+                                       "(neither DISPLAY nor WAYLAND_DISPLAY is set).")
+           + QLatin1Char('\n') + CommandLineHintText();
+}
+
+// Also said while the application cannot be made: looked up without it.
+QString CommandLineHintText()
+{
+    return igate::TranslateEarly("Startup",
+                                 QT_TRANSLATE_NOOP("Startup", "The command line works without a "
+                                                              "display: see igate-config --help, "
+                                                              "igate-config ports, igate-config "
+                                                              "read --port PORT."))
+           + QLatin1Char('\n');
 }
 
 void PrepareApplication()

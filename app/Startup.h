@@ -22,6 +22,9 @@ bool HasDisplay(const QStringList &arguments, const EnvironmentLookup &environme
 // Said on stderr when there is no display: the command line still works.
 QString NoDisplayText();
 
+// The line that points to the command line when no window can be shown.
+QString CommandLineHintText();
+
 // Before the QApplication is created: the window is laid out in pixels at 96
 // dpi and is not scaled for dense screens. The switch this needs is set for
 // the QApplication only: SetUpApplication() restores the environment, so

@@ -1,4 +1,5 @@
 #include "ui/Main.h"
+#include "app/DisplayReach.h"
 #include "app/Startup.h"
 #include "cli/Commands.h"
 #include "i18n/Translate.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,7 +43,11 @@ int main(int argc, char *argv[])
     }
 
     PrepareApplication();
+    // A display that does not answer is said plainly (exit 2), not Qt's abort.
+    std::optional<UnreachableDisplayGuard> displayGuard(
+        std::in_place, Arguments(argc, argv), [](const char *name) { return qgetenv(name); });
     QApplication app(argc, argv);
+    displayGuard.reset();
     SetUpApplication();
     // What is left once Qt has taken its own options.
     const auto parsed = igate::cli::ParseCommandLine(QCoreApplication::arguments().mid(1));

@@ -67,6 +67,14 @@ Message TermProblem(const char *text, Args &&...args)
     return MakeMessage("Hints", text, std::string(), std::string(), std::forward<Args>(args)...);
 }
 
+// The same with %n for count (textOne: the English for one).
+template<typename... Args>
+Message CountedTermProblem(const char *text, const char *textOne, std::size_t count, Args &&...args)
+{
+    return MakeCountedMessage("Hints", text, textOne, static_cast<long long>(count), std::string(),
+                              std::string(), std::forward<Args>(args)...);
+}
+
 Problem CheckCoordinate(std::string_view text, bool latitude)
 {
     const double limit = latitude ? 90 : 180;
@@ -106,9 +114,11 @@ Problem CheckDistance(std::string_view text)
 Problem CheckCount(const Params &params, std::size_t count)
 {
     if (params.size() != count)
-        return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: it has "
-                                             "%3 parameters, not %4; expected %2."),
-                           std::to_string(params.size()), std::to_string(count));
+        return CountedTermProblem(
+            IGATE_TR_N("Hints", "The filter term \"%1\" is not understood: it has %n "
+                                "parameters, not %3; expected %2."),
+            "The filter term \"%1\" is not understood: it has %n parameter, not %3; expected %2.",
+            params.size(), std::to_string(count));
     return std::nullopt;
 }
 

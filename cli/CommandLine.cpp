@@ -2,7 +2,9 @@
 
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
+#include "i18n/Translate.h"
 #include "settings/SettingsFile.h"
+#include "util/NearestName.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +25,7 @@ struct Subcommand
     const char *example; // after "igate-config "
     bool needsPort;
     bool takesOutput;
+    bool takesTrace; // it uses the serial line
     int minOperands;
     int maxOperands; // -1: no limit
     const char *operandName;
@@ -32,23 +35,23 @@ struct Subcommand
 const std::array<Subcommand, 6> kSubcommands{{
     {"read", Command::Read, "read  --port PORT [-o FILE]",
      QT_TRANSLATE_NOOP("CommandLine", "device settings as JSON, to stdout or FILE"),
-     "read --port /dev/ttyUSB0 -o backup.json", true, true, 0, 0, "", &RunRead},
+     "read --port /dev/ttyUSB0 -o backup.json", true, true, true, 0, 0, "", &RunRead},
     {"write", Command::Write, "write --port PORT FILE",
      QT_TRANSLATE_NOOP("CommandLine", "send the settings in FILE (- for stdin)"),
-     "write --port /dev/ttyUSB0 backup.json", true, false, 1, 1, "FILE", &RunWrite},
+     "write --port /dev/ttyUSB0 backup.json", true, false, true, 1, 1, "FILE", &RunWrite},
     {"set", Command::Set, "set   --port PORT KEY=VALUE...",
      QT_TRANSLATE_NOOP("CommandLine", "read, change those keys, write, read back and compare"),
-     "set --port /dev/ttyUSB0 aprs_filter=m/50 wifi_password=-", true, false, 1, -1, "KEY=VALUE",
-     &RunSet},
+     "set --port /dev/ttyUSB0 aprs_filter=m/50 wifi_password=-", true, false, true, 1, -1,
+     "KEY=VALUE", &RunSet},
     {"ports", Command::Ports, "ports",
      QT_TRANSLATE_NOOP("CommandLine", "the serial ports found, likely iGates marked"), "ports",
-     false, false, 0, 0, "", &RunPorts},
+     false, false, false, 0, 0, "", &RunPorts},
     {"check", Command::Check, "check FILE",
      QT_TRANSLATE_NOOP("CommandLine", "APRS hints on a settings file (exit 1 if any)"),
-     "check backup.json", false, false, 1, 1, "FILE", &RunCheck},
+     "check backup.json", false, false, false, 1, 1, "FILE", &RunCheck},
     {"passcode", Command::Passcode, "passcode CALLSIGN",
      QT_TRANSLATE_NOOP("CommandLine", "the APRS-IS passcode of a callsign"), "passcode PY0XYZ-10",
-     false, false, 1, 1, "CALLSIGN", &RunPasscode},
+     false, false, false, 1, 1, "CALLSIGN", &RunPasscode},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -69,11 +72,38 @@ const Subcommand *FindSubcommand(Command command)
     return nullptr;
 }
 
+// Every option, for the nearest one to a misspelt name.
+const std::vector<std::string_view> kOptionNames{
+    "--port", "--trace", "--output", "--trace-secrets", "--no-verify", "--help", "--version"};
+
+std::vector<std::string_view> SubcommandNames()
+{
+    std::vector<std::string_view> names;
+    for (const Subcommand &entry : kSubcommands)
+        names.emplace_back(entry.name);
+    return names;
+}
+
+std::optional<QString> Nearest(const QString &typed, const std::vector<std::string_view> &names)
+{
+    const std::optional<std::string> nearest = NearestName(typed.toStdString(), names);
+    return nearest ? std::optional(QString::fromStdString(*nearest)) : std::nullopt;
+}
+
 // Options that take a value; the rest are flags.
 bool TakesValue(const QString &option)
 {
     return option == QLatin1String("--port") || option == QLatin1String("--trace")
            || option == QLatin1String("-o") || option == QLatin1String("--output");
+}
+
+bool IsFlag(const QString &option)
+{
+    for (const char *flag : {"--help", "-h", "--version", "--trace-secrets", "--no-verify"}) {
+        if (option == QLatin1String(flag))
+            return true;
+    }
+    return false;
 }
 
 struct Parser
@@ -83,11 +113,21 @@ struct Parser
     QStringList positional;
     QString error;
 
+    bool showUsage = true;
+
     bool fail(const QString &text)
     {
         if (error.isEmpty())
             error = text;
         return false;
+    }
+
+    // An error that says all there is to say: no synopsis after it.
+    bool failAlone(const QString &text)
+    {
+        if (error.isEmpty())
+            showUsage = false;
+        return fail(text);
     }
 
     bool setOnce(std::optional<QString> &slot, const QString &option, const QString &value)
@@ -111,17 +151,27 @@ struct Parser
 
     bool flag(const QString &name)
     {
+        if (!IsFlag(name))
+            return unknownOption(name);
         if (name == QLatin1String("--help") || name == QLatin1String("-h"))
             options.command = Command::Help;
         else if (name == QLatin1String("--version"))
             options.command = Command::Version;
         else if (name == QLatin1String("--trace-secrets"))
             options.traceSecrets = true;
-        else if (name == QLatin1String("--no-verify"))
-            options.verifyWrites = false;
         else
-            return fail(QCoreApplication::translate("CommandLine", "unknown option %1").arg(name));
+            options.verifyWrites = false;
         return true;
+    }
+
+    bool unknownOption(const QString &name)
+    {
+        if (const auto nearest = Nearest(name, kOptionNames))
+            return failAlone(
+                QCoreApplication::translate("CommandLine", "unknown option %1; did you mean %2?")
+                    .arg(ShownName(name), *nearest));
+        return fail(
+            QCoreApplication::translate("CommandLine", "unknown option %1").arg(ShownName(name)));
     }
 
     bool scan(const QStringList &arguments)
@@ -141,6 +191,8 @@ struct Parser
                 = argument.startsWith(QLatin1String("--")) ? argument.indexOf('=') : -1;
             const QString name = equals > 0 ? argument.left(equals) : argument;
             if (!TakesValue(name)) {
+                if (equals > 0 && !IsFlag(name))
+                    return unknownOption(name);
                 if (equals > 0)
                     return fail(
                         QCoreApplication::translate("CommandLine", "%1 takes no value").arg(name));
@@ -166,13 +218,18 @@ struct Parser
         const int equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
             return fail(QCoreApplication::translate("CommandLine", "set: \"%1\" is not KEY=VALUE")
-                            .arg(text));
+                            .arg(ShownName(text)));
         const QString key = text.left(equals);
         const std::optional<ConfigField> field = FieldForSettingKey(key);
-        if (!field)
-            return fail(QCoreApplication::translate("CommandLine",
-                                                    "set: unknown key \"%1\" (the keys are %2)")
-                            .arg(key, SettingKeyList()));
+        if (!field) {
+            if (const auto nearest = Nearest(key, SettingKeyNames()))
+                return failAlone(QCoreApplication::translate(
+                                     "CommandLine", "set: unknown key \"%1\"; did you mean %2?")
+                                     .arg(ShownName(key), *nearest));
+            return failAlone(QCoreApplication::translate(
+                                 "CommandLine", "set: unknown key \"%1\" (the keys are %2)")
+                                 .arg(ShownName(key), SettingKeyList()));
+        }
         for (const Assignment &earlier : options.assignments) {
             if (earlier.field == *field)
                 return fail(
@@ -185,12 +242,13 @@ struct Parser
         }
         // Arguments are decoded as UTF-8; a byte that is not becomes U+FFFD.
         if (value.contains(QChar::ReplacementCharacter))
-            return fail(QCoreApplication::translate("CommandLine",
-                                                    "set: %1: holds bytes that are not UTF-8 text")
-                            .arg(key));
+            return failAlone(QCoreApplication::translate(
+                                 "CommandLine", "set: %1: holds bytes that are not UTF-8 text")
+                                 .arg(key));
         const QString rule = CheckSettingValue(*field, value);
         if (!rule.isEmpty())
-            return fail(QCoreApplication::translate("CommandLine", "set: %1: %2").arg(key, rule));
+            return failAlone(
+                QCoreApplication::translate("CommandLine", "set: %1: %2").arg(key, rule));
         options.assignments.push_back({*field, value});
         return true;
     }
@@ -201,9 +259,14 @@ struct Parser
             return true;
         if (!positional.isEmpty()) {
             subcommand = FindSubcommand(positional.first());
-            if (!subcommand)
+            if (!subcommand) {
+                if (const auto nearest = Nearest(positional.first(), SubcommandNames()))
+                    return failAlone(QCoreApplication::translate(
+                                         "CommandLine", "unknown command \"%1\"; did you mean %2?")
+                                         .arg(ShownName(positional.first()), *nearest));
                 return fail(QCoreApplication::translate("CommandLine", "unknown command \"%1\"")
-                                .arg(positional.first()));
+                                .arg(ShownName(positional.first())));
+            }
             options.command = subcommand->command;
             positional.removeFirst();
         }
@@ -222,6 +285,11 @@ struct Parser
             return fail(QCoreApplication::translate("CommandLine", "%1 takes no --port").arg(name));
         if (!subcommand->takesOutput && options.output)
             return fail(QCoreApplication::translate("CommandLine", "-o is only for read"));
+        if (!subcommand->takesTrace && options.trace)
+            return fail(QCoreApplication::translate(
+                            "CommandLine", "--trace is only for read, write, set and the window: "
+                                           "%1 does not use the serial line")
+                            .arg(name));
         if (!options.verifyWrites && options.command != Command::Write
             && options.command != Command::Set)
             return fail(QCoreApplication::translate("CommandLine",
@@ -232,7 +300,7 @@ struct Parser
                             .arg(name, subcommand->operandName));
         if (subcommand->maxOperands >= 0 && count > subcommand->maxOperands)
             return fail(QCoreApplication::translate("CommandLine", "%1: unexpected argument \"%2\"")
-                            .arg(name, positional.at(subcommand->maxOperands)));
+                            .arg(name, ShownName(positional.at(subcommand->maxOperands))));
         if (options.command != Command::Set) {
             options.operands = positional;
             return true;
@@ -251,7 +319,7 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments)
 {
     Parser parser;
     if (!parser.scan(arguments) || !parser.check())
-        return {std::nullopt, parser.error};
+        return {std::nullopt, parser.error, parser.showUsage};
     return {parser.options, {}};
 }
 
@@ -293,8 +361,8 @@ QString UsageText()
                      .arg(Tr(entry.summary));
     lines << QCoreApplication::translate(
         "CommandLine",
-        "  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, "
-        "--version");
+        "  --trace FILE (read, write, set, the window), --trace-secrets, --no-verify (write, "
+        "set), --help, --version");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -310,9 +378,11 @@ QString HelpText()
         "\nOptions:\n"
         "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
         "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
-        "  --trace FILE     record the serial line in FILE: open, DTR/RTS, bytes sent and\n"
-        "                   received, close, with milliseconds since start; the Wi-Fi\n"
-        "                   password and the passcode are masked with *\n"
+        "  --trace FILE     read, write, set and the window: record the serial line in\n"
+        "                   FILE: open, DTR/RTS, bytes sent and received, close, with\n"
+        "                   milliseconds since start; the Wi-Fi password and the passcode\n"
+        "                   are masked with * (ports, check and passcode use no serial\n"
+        "                   line and take no --trace)\n"
         "  --trace-secrets  keep the Wi-Fi password and the passcode in the trace\n"
         "  --no-verify      write, set: send the settings without reading them back\n"
         "                   (for a device that never answers); the exit status then\n"

@@ -37,11 +37,14 @@ struct Options
     bool verifyWrites = true;            // write/set: false with --no-verify
 };
 
-// options on success; otherwise error is one line saying what was wrong.
+// options on success; otherwise error is one line saying what was wrong, and
+// showUsage whether the synopsis helps: not after a bad value or a misspelt
+// name whose nearest match the error already gives.
 struct ParsedCommandLine
 {
     std::optional<Options> options;
     QString error;
+    bool showUsage = true;
 };
 
 // arguments without the program name.

@@ -3,6 +3,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/OfflineCommands.h"
 #include "cli/StandardStreams.h"
+#include "i18n/Translate.h"
 #include "igate/Version.h"
 #include "settings/SettingsFile.h"
 #include "util/Utf8.h"
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <new>
 
 namespace igate::cli {
 
@@ -86,11 +88,11 @@ QString OutputProblem(const QString &path)
     if (target.exists() && !target.isFile())
         return QCoreApplication::translate(
                    "CommandLine", "%1: not a regular file; settings are only saved to files")
-            .arg(path);
+            .arg(ShownName(path));
     QSaveFile trial(path);
     if (!trial.open(QIODevice::WriteOnly))
         return QCoreApplication::translate("CommandLine", "%1: cannot be written: %2")
-            .arg(path, trial.errorString());
+            .arg(ShownName(path), trial.errorString());
     trial.cancelWriting();
     return {};
 }
@@ -138,12 +140,27 @@ void PrintError(const QString &text)
     std::fprintf(stderr, "igate-config: %s\n", qUtf8Printable(text));
 }
 
+namespace {
+
+QString HelpPointer()
+{
+    return QCoreApplication::translate("CommandLine",
+                                       "Run \"igate-config --help\" for the options and examples.");
+}
+
+} // namespace
+
 int UsageError(const QString &error)
 {
     PrintError(error);
-    std::fprintf(stderr, "%s%s\n", qUtf8Printable(UsageText()),
-                 qUtf8Printable(QCoreApplication::translate(
-                     "CommandLine", "Run \"igate-config --help\" for the options and examples.")));
+    std::fprintf(stderr, "%s%s\n", qUtf8Printable(UsageText()), qUtf8Printable(HelpPointer()));
+    return kExitUsage;
+}
+
+int ErrorWithHelp(const QString &error)
+{
+    PrintError(error);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(HelpPointer()));
     return kExitUsage;
 }
 
@@ -154,9 +171,10 @@ int RunCommandLine(const QStringList &arguments)
     int status = kExitFailed;
     try {
         status = RunArguments(arguments);
-    } catch (const std::exception &error) {
-        PrintError(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc &) {
+        PrintError(QCoreApplication::translate("CommandLine", "out of memory"));
     } catch (...) {
+        // A library's own words would mean nothing to the user.
         PrintError(QCoreApplication::translate("CommandLine", "unexpected failure"));
     }
     QString error;
@@ -170,7 +188,7 @@ int RunArguments(const QStringList &arguments)
 {
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options)
-        return UsageError(parsed.error);
+        return parsed.showUsage ? UsageError(parsed.error) : ErrorWithHelp(parsed.error);
     const Options &options = *parsed.options;
     switch (options.command) {
     case Command::Help:

@@ -25,6 +25,10 @@ void PrintError(const QString &text);
 // "igate-config: <error>", the usage and where to find more on stderr;
 // returns kExitUsage. For bad arguments only: other errors are one message.
 int UsageError(const QString &error);
+// "igate-config: <error>" and where to find more, without the usage: for an
+// error that says what to do (a misspelt key with the nearest one); returns
+// kExitUsage.
+int ErrorWithHelp(const QString &error);
 
 int RunRead(const Options &options);
 int RunWrite(const Options &options);

@@ -40,7 +40,7 @@ QStringList PortLines(const std::vector<FoundPort> &ports)
     for (const FoundPort &port : ports) {
         lines << PortDisplayText(port);
         if (!port.stableName.isEmpty())
-            lines << QStringLiteral("    also %1").arg(port.stableName);
+            lines << QStringLiteral("    also %1").arg(ShownName(port.stableName));
     }
     return lines;
 }
@@ -92,7 +92,7 @@ int RunPasscode(const Options &options)
     const std::string text = callsign.toStdString();
     if (const auto hint = CheckCallsign(text)) {
         PrintError(QCoreApplication::translate("CommandLine", "\"%1\" is not a callsign: %2")
-                       .arg(callsign, Translate(*hint)));
+                       .arg(ShownName(callsign), Translate(*hint)));
         return kExitUsage;
     }
     std::printf("%d\n", AprsPasscodeOf(text));

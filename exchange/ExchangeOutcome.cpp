@@ -1,5 +1,7 @@
 #include "exchange/ExchangeOutcome.h"
 
+#include "protocol/SecretMask.h"
+
 namespace igate {
 
 namespace {
@@ -15,7 +17,7 @@ bool IsPrintable(char c)
 // A device message: shown as it is, in every language.
 Message Fixed(const char *text)
 {
-    return Message{"", text, {}, {}};
+    return MakeMessage("", text);
 }
 
 std::string FieldNames(const std::vector<ConfigField> &fields, FieldNamer nameOf)
@@ -62,14 +64,18 @@ std::vector<Message> BadDataWords(const BadDataDetail &bad)
         return {MakeMessage(kContext, IGATE_TR("Exchange", "The reply held no settings record."))};
     case BadDataKind::WrongLength:
         if (!bad.ended)
-            return {MakeMessage(kContext,
-                                IGATE_TR("Exchange", "The reply did not hold a valid settings "
-                                                     "record: it broke off after %1 bytes of %2."),
-                                std::to_string(bad.bytes), std::to_string(kConfigRecordSize))};
-        return {MakeMessage(kContext,
-                            IGATE_TR("Exchange", "The reply did not hold a valid settings record: "
-                                                 "%1 bytes where the record has %2."),
-                            std::to_string(bad.bytes), std::to_string(kConfigRecordSize))};
+            return {MakeCountedMessage(
+                kContext,
+                IGATE_TR_N("Exchange", "The reply did not hold a valid settings record: it broke "
+                                       "off after %n bytes of %1."),
+                "The reply did not hold a valid settings record: it broke off after %n byte of %1.",
+                static_cast<long long>(bad.bytes), std::to_string(kConfigRecordSize))};
+        return {MakeCountedMessage(
+            kContext,
+            IGATE_TR_N("Exchange", "The reply did not hold a valid settings record: %n bytes "
+                                   "where the record has %1."),
+            "The reply did not hold a valid settings record: %n byte where the record has %1.",
+            static_cast<long long>(bad.bytes), std::to_string(kConfigRecordSize))};
     case BadDataKind::CountNotANumber:
         return {MakeMessage(kContext,
                             IGATE_TR("Exchange", "The reply did not hold a valid settings record: "
@@ -117,9 +123,12 @@ Heard DescribeHeard(std::string_view buffer)
         return {HeardKind::Nothing, {}};
     if (buffer.find(kReplyStart) != std::string_view::npos)
         return {HeardKind::UnfinishedReply, {}};
+    // The secrets of a record in it (a line that echoes gives back the write
+    // frame) are masked by their place in the whole buffer, before the cut.
+    const std::string shown = MaskSecrets(buffer);
     // Runs of other bytes (line ends, noise) become one space.
     std::string sample;
-    for (const char c : buffer) {
+    for (const char c : shown) {
         if (sample.size() >= kSampleBytes)
             break;
         if (IsPrintable(c) && c != ' ')
@@ -196,9 +205,11 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
     case OutcomeKind::RefusedField:
         return {DescribeRefusal(outcome.refusal), {}};
     case OutcomeKind::Failed:
-        return {
-            MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure: %1"), outcome.detail),
-            {}};
+        // The detail is a library's or the program's own words, kept for
+        // the tests and a debugger: nothing a user can act on.
+        return {MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure inside the "
+                                                           "program: the exchange was stopped.")),
+                {}};
     }
     return {};
 }

@@ -33,7 +33,7 @@ enum class OutcomeKind {
     BadData,        // the reply did not hold a valid record
     NotConfirmed,   // a write whose read-back did not confirm it
     RefusedField,   // a write refused before the port was touched
-    Failed,         // an unexpected failure inside the program (detail: what)
+    Failed,         // an unexpected failure inside the program (detail: what, never shown)
 };
 
 // What came from the device when no reply did.

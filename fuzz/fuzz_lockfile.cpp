@@ -9,6 +9,7 @@
 
 #include "serial/PortDiagnosis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -29,12 +30,22 @@ public:
     bool isTerminal(const std::string &) const override { return group.size() % 2 == 0; }
     std::optional<FileFacts> fileFacts(const std::string &) const override
     {
-        return FileFacts{0, 20, 0020660};
+        return FileFacts{0, 20, 0020660, static_cast<unsigned>(command.size() % 7),
+                         static_cast<unsigned>(group.size())};
     }
     std::string groupName(unsigned) const override { return group; }
     bool userListedInGroup(unsigned) const override { return !command.empty(); }
     bool processHasGroup(unsigned) const override { return false; }
-    std::vector<PortHolder> holders(const std::string &) const override { return {{42, command}}; }
+    std::vector<PortHolder> holders(const std::string &) const override
+    {
+        if (group.size() % 3 == 0)
+            return {};
+        return {{42, command}};
+    }
+    std::vector<StaleLock> staleLocks(const std::string &path) const override
+    {
+        return {{path, 43, group, command.size() % 2 == 0}};
+    }
     std::vector<std::string> portsFound() const override { return {command, group}; }
     std::string errorText(int) const override { return command; }
 };
@@ -67,9 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Diagnosis diagnosis = DiagnoseOpenFailure(
         OpenAttempt{path, path.empty() ? std::nullopt : std::optional(path), ""}, system);
     FUZZ_CHECK(!FormatDiagnosis(diagnosis).empty());
+    // Names from outside (the path, a program's or a group's name, a lock
+    // file's owner) never split a line or hide what follows: no control
+    // character but the line ends the program's own texts hold.
+    for (const Message &line : diagnosis.lines) {
+        const std::string text = FormatMessage(line);
+        const std::string_view own = line.text;
+        FUZZ_CHECK(std::count(text.begin(), text.end(), '\n')
+                   == std::count(own.begin(), own.end(), '\n'));
+        for (const char c : text)
+            FUZZ_CHECK(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f));
+    }
+    // The computer's own terminals are refused before anything else; a
+    // failed open is told by its error, a plain one by holders, then by
+    // stale locks.
+    const bool ownTerminal = IsComputersOwnTerminal(*system.fileFacts(path));
+    if (!path.empty())
+        FUZZ_CHECK((diagnosis.cause == OpenFailure::OwnTerminal) == ownTerminal);
+    if (path.empty() || ownTerminal)
+        return 0;
     if (system.error == EACCES || system.error == EPERM)
-        FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission || path.empty());
-    if (system.error == EBUSY && !path.empty())
+        FUZZ_CHECK(diagnosis.cause == OpenFailure::Permission);
+    if (system.error == EBUSY)
         FUZZ_CHECK(diagnosis.cause == OpenFailure::InUse);
+    if (system.error == 0 && system.isTerminal(path))
+        FUZZ_CHECK(diagnosis.cause
+                   == (system.holders(path).empty() ? OpenFailure::StaleLock : OpenFailure::InUse));
     return 0;
 }

@@ -126,18 +126,10 @@ Result Look(const SerialMonitor &monitor, const std::vector<std::string> &secret
 std::vector<Read> Premasked(const std::vector<Read> &reads)
 {
     std::vector<Read> out;
-    SecretMask masks[2][2] = {{SecretMask(kReplyStart), SecretMask("^WRITECONFIGS^[")},
-                              {SecretMask(kReplyStart), SecretMask("^WRITECONFIGS^[")}};
-    for (const Read &read : reads) {
-        auto &pair = masks[read.direction == Direction::Sent ? 1 : 0];
-        std::string masked = pair[0].apply(read.bytes);
-        const std::string other = pair[1].apply(read.bytes);
-        for (std::size_t i = 0; i < masked.size(); ++i) {
-            if (other[i] == '*')
-                masked[i] = '*';
-        }
-        out.push_back({read.direction, masked});
-    }
+    SecretMask masks[2];
+    for (const Read &read : reads)
+        out.push_back(
+            {read.direction, masks[read.direction == Direction::Sent ? 1 : 0].apply(read.bytes)});
     return out;
 }
 

@@ -1,5 +1,5 @@
 // Settings files: any bytes given to the parser either come back as values
-// the record can carry or as a message naming what was wrong; taken values
+// the record can carry or as a one-line message naming what was wrong; taken values
 // survive being written to a file and read again byte for byte, and a whole
 // backup encodes to a record that holds no message marker.
 
@@ -18,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const SettingsJsonParse parse = ParseSettingsJson(json, missing);
         FUZZ_CHECK(parse.values.has_value() == parse.error.empty());
         if (!parse.values) {
-            FUZZ_CHECK(!FormatMessage(parse.error).empty());
+            // One line in the program's own words: what the file holds is
+            // shown escaped, and the JSON library's own report never passes.
+            const std::string message = FormatMessage(parse.error);
+            FUZZ_CHECK(!message.empty());
+            FUZZ_CHECK(message.find('\n') == std::string::npos);
+            for (const std::string_view library : {"exception", "syntax error", "overflow"}) {
+                if (json.find(library) == std::string_view::npos)
+                    FUZZ_CHECK(message.find(library) == std::string::npos);
+            }
             continue;
         }
         ConfigTexts texts;

@@ -20,16 +20,6 @@ std::string_view Chomp(std::string_view line)
     return line;
 }
 
-// The write frame's start marker, as the protocol builds the frame.
-const std::string &WriteStart()
-{
-    static const std::string start = [] {
-        const std::string frame = BuildWriteFrame(ConfigTexts{});
-        return frame.substr(0, frame.find('[') + 1);
-    }();
-    return start;
-}
-
 // Replaces each occurrence of the forms (longest first) in text by the mask.
 bool MaskShown(std::string &text, const std::vector<std::string> &forms)
 {
@@ -51,7 +41,7 @@ LineKind KindOf(Direction direction, std::string_view text)
     if (direction == Direction::Sent) {
         if (text == Chomp(PrintRequest()))
             return LineKind::PrintRequest;
-        if (text.find(WriteStart()) != std::string_view::npos)
+        if (text.find(kWriteFrameStart) != std::string_view::npos)
             return LineKind::WriteFrame;
     } else if (text.find(kReplyStart) != std::string_view::npos) {
         return LineKind::SettingsReply;
@@ -61,8 +51,6 @@ LineKind KindOf(Direction direction, std::string_view text)
 
 SerialMonitor::Stream::Stream(Direction d)
     : direction(d)
-    , replyMask(kReplyStart)
-    , frameMask(WriteStart())
 {
 }
 
@@ -90,14 +78,7 @@ void SerialMonitor::feed(Stream &stream, std::int64_t timeMs, std::string_view b
     std::vector<MaskedPiece> pieces;
     for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
         const std::string_view slice = bytes.substr(at, kSlice);
-        // Both record masks see the original bytes; a byte either one hides
-        // is hidden.
-        std::string masked = stream.replyMask.apply(slice);
-        const std::string byFrame = stream.frameMask.apply(slice);
-        for (std::size_t i = 0; i < masked.size(); ++i) {
-            if (byFrame[i] != slice[i])
-                masked[i] = byFrame[i];
-        }
+        const std::string masked = stream.records.apply(slice);
         pieces.clear();
         stream.values.feed(timeMs, masked, pieces);
         take(stream, pieces);

@@ -104,8 +104,7 @@ private:
     struct Stream
     {
         Direction direction;
-        SecretMask replyMask;
-        SecretMask frameMask;
+        SecretMask records;
         ValueMask values;
         LineBuilder builder;
         explicit Stream(Direction d);

@@ -8,7 +8,6 @@ namespace igate {
 
 namespace {
 
-constexpr std::string_view kWriteStart = "^WRITECONFIGS^[";
 constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^\n";
 constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
 
@@ -111,8 +110,8 @@ std::string EncodeConfigRecord(const ConfigTexts &texts)
 std::string BuildWriteFrame(const ConfigTexts &texts)
 {
     std::string frame;
-    frame.reserve(kWriteStart.size() + kConfigRecordSize + kWriteEnd.size());
-    frame += kWriteStart;
+    frame.reserve(kWriteFrameStart.size() + kConfigRecordSize + kWriteEnd.size());
+    frame += kWriteFrameStart;
     frame += EncodeConfigRecord(texts);
     frame += kWriteEnd;
     return frame;

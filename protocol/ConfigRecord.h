@@ -101,7 +101,9 @@ Message DescribeRefusal(const FieldRefusal &refusal);
 // "at most 30 bytes, not 60".
 Message DescribeRefusalRule(const FieldRefusal &refusal);
 
-// "^WRITECONFIGS^[" + record + "]^WRITECONFIGS^" + LF, 218 bytes.
+inline constexpr std::string_view kWriteFrameStart = "^WRITECONFIGS^[";
+
+// kWriteFrameStart + record + "]^WRITECONFIGS^" + LF, 218 bytes.
 std::string BuildWriteFrame(const ConfigTexts &texts);
 
 // "^PRINTCONFIGS^" + LF, 15 bytes.

@@ -8,6 +8,8 @@ namespace igate {
 
 namespace {
 
+constexpr std::size_t kLongestMarker = std::max(kReplyStart.size(), kWriteFrameStart.size());
+
 bool IsSecretOffset(std::size_t offset)
 {
     for (const ConfigField field : {WifiPassword, AprsPasscode}) {
@@ -16,6 +18,11 @@ bool IsSecretOffset(std::size_t offset)
             return true;
     }
     return false;
+}
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 } // namespace
@@ -38,12 +45,19 @@ std::string SecretMask::apply(std::string_view bytes)
                                          static_cast<long>(kConfigRecordSize)),
                              recordOffsets_.end());
         recent_ += original;
-        if (recent_.size() > marker_.size())
-            recent_.erase(0, recent_.size() - marker_.size());
-        if (recent_ == marker_)
+        if (recent_.size() > kLongestMarker)
+            recent_.erase(0, recent_.size() - kLongestMarker);
+        // The two markers cannot end at the same byte: "^CONFIGS^[" is no
+        // tail of "^WRITECONFIGS^[".
+        if (EndsWith(recent_, kReplyStart) || EndsWith(recent_, kWriteFrameStart))
             recordOffsets_.push_back(0);
     }
     return out;
+}
+
+std::string MaskSecrets(std::string_view stream)
+{
+    return SecretMask().apply(stream);
 }
 
 } // namespace igate

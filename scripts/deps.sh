@@ -27,6 +27,11 @@ IGATE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libgmock-dev nlohmann-json3-dev xdg-utils scdoc gzip)
 
+# The window on weston's desktop (tests/wayland): the compositor, the X
+# server it draws into, Qt's Wayland plugin, and the mouse, keyboard and
+# screenshots of a user.
+IGATE_WAYLAND_TEST_PACKAGES=(weston xvfb qt6-wayland xdotool imagemagick)
+
 # The Debian package (scripts/package.sh) and its checks (scripts/package-check.sh).
 IGATE_PACKAGE_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils appstream lintian
     man-db xvfb xauth)

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-igate_install_missing "${IGATE_BUILD_PACKAGES[@]}"
+igate_install_missing "${IGATE_BUILD_PACKAGES[@]}" "${IGATE_WAYLAND_TEST_PACKAGES[@]}"
 
 builddir=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -1,5 +1,7 @@
 #include "serial/PortDiagnosis.h"
 
+#include "util/ShownName.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 namespace igate {
 
@@ -32,16 +37,32 @@ constexpr const char *kContext = "PortDiagnosis";
 // A value that is no text of the program's (a name, a path): never translated.
 Message AsIs(const std::string &value)
 {
-    return Message{"", "%1", {value}, {}};
+    return MakeMessage("", "%1", value);
+}
+
+// A path as a shell command takes it: as it is when it holds nothing the
+// shell reads otherwise, else in single quotes; then shown like any name.
+std::string CommandWord(const std::string &path)
+{
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || std::string_view("/._-+:,@").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return ShownName(path);
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return ShownName(quoted + "'");
 }
 
 // "COM3 (/dev/ttyS2 on this system)" when the name was translated, else the path.
 Message NameTried(const OpenAttempt &attempt)
 {
     if (!attempt.path || *attempt.path == attempt.typed)
-        return AsIs(attempt.path ? *attempt.path : attempt.typed);
-    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (%2 on this system)"), attempt.typed,
-                       *attempt.path);
+        return AsIs(ShownName(attempt.path ? *attempt.path : attempt.typed));
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (%2 on this system)"),
+                       ShownName(attempt.typed), ShownName(*attempt.path));
 }
 
 void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
@@ -58,15 +79,17 @@ void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
     diagnosis.lines.push_back(
         MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Serial ports found:")));
     for (const std::string &port : ports)
-        diagnosis.lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), port));
+        diagnosis.lines.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), ShownName(port)));
 }
 
 Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)
 {
     Diagnosis diagnosis{OpenFailure::Missing, {}};
     if (!attempt.path)
-        diagnosis.lines.push_back(MakeMessage(
-            kContext, IGATE_TR("PortDiagnosis", "\"%1\" names no serial port."), attempt.typed));
+        diagnosis.lines.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "\"%1\" names no serial port."),
+                        ShownName(attempt.typed)));
     else if (nodeExists)
         diagnosis.lines.push_back(MakeMessage(
             kContext, IGATE_TR("PortDiagnosis", "%1 exists, but no serial port answers there."),
@@ -91,10 +114,59 @@ Diagnosis NotSerial(const OpenAttempt &attempt, const PortSystem &system)
     return diagnosis;
 }
 
+Diagnosis OwnTerminal(const OpenAttempt &attempt, const PortSystem &system)
+{
+    Diagnosis diagnosis{
+        OpenFailure::OwnTerminal,
+        {MakeMessage(kContext,
+                     IGATE_TR("PortDiagnosis",
+                              "%1 is not a serial adapter: it is a terminal of this computer "
+                              "itself (the console, a virtual console, your own terminal or the "
+                              "pseudo-terminal master)."),
+                     NameTried(attempt))}};
+    AddPortsFound(diagnosis, system);
+    return diagnosis;
+}
+
+// Lock files left behind: which, that their program has ended, and the
+// command that removes each.
+Diagnosis Stale(const OpenAttempt &attempt, const std::vector<StaleLock> &locks)
+{
+    Diagnosis diagnosis{OpenFailure::StaleLock, {}};
+    auto &lines = diagnosis.lines;
+    for (const StaleLock &lock : locks) {
+        lines.push_back(MakeMessage(
+            kContext,
+            IGATE_TR("PortDiagnosis", "%1 is locked by the lock file %2, but the program that "
+                                      "made it (pid %3) is no longer running."),
+            NameTried(attempt), ShownName(lock.path), std::to_string(lock.pid)));
+        if (lock.ownedByUser) {
+            lines.push_back(MakeMessage(
+                kContext, IGATE_TR("PortDiagnosis", "Remove the lock file, then try again:")));
+            lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    rm %1"),
+                                        CommandWord(lock.path)));
+            continue;
+        }
+        if (lock.owner.empty())
+            lines.push_back(MakeMessage(
+                kContext, IGATE_TR("PortDiagnosis", "It belongs to another user, so only the "
+                                                    "administrator can remove it:")));
+        else
+            lines.push_back(MakeMessage(
+                kContext,
+                IGATE_TR("PortDiagnosis", "It belongs to the user \"%1\", so only that user or "
+                                          "the administrator can remove it:"),
+                ShownName(lock.owner)));
+        lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    sudo rm %1"),
+                                    CommandWord(lock.path)));
+    }
+    return diagnosis;
+}
+
 std::string GroupLabel(const PortSystem &system, unsigned gid)
 {
     const std::string name = system.groupName(gid);
-    return name.empty() ? std::to_string(gid) : name;
+    return name.empty() ? std::to_string(gid) : ShownName(name);
 }
 
 Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
@@ -111,7 +183,7 @@ Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
             MakeMessage(kContext,
                         IGATE_TR("PortDiagnosis",
                                  "Ask the administrator to let your account read and write %1."),
-                        path));
+                        ShownName(path)));
         return diagnosis;
     }
     const std::string group = GroupLabel(system, facts->gid);
@@ -123,8 +195,9 @@ Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
             IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2): no group of users may read "
                                       "and write it."),
             group, mode));
-        lines.push_back(MakeMessage(
-            kContext, IGATE_TR("PortDiagnosis", "For this session: sudo chmod a+rw %1"), path));
+        lines.push_back(
+            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "For this session: sudo chmod a+rw %1"),
+                        CommandWord(path)));
         lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis",
                                                        "For good: a udev rule giving the device "
                                                        "GROUP=\"dialout\" and MODE=\"0660\".")));
@@ -133,7 +206,7 @@ Diagnosis Permission(const OpenAttempt &attempt, const PortSystem &system)
             kContext,
             IGATE_TR("PortDiagnosis", "It belongs to group \"%1\" (%2), and this login has that "
                                       "group, yet the system says: %3."),
-            group, mode, system.errorText(EACCES)));
+            group, mode, ShownName(system.errorText(EACCES))));
     } else if (system.userListedInGroup(facts->gid)) {
         lines.push_back(MakeMessage(
             kContext,
@@ -181,8 +254,8 @@ Message HolderText(const PortHolder &holder)
     if (holder.command.empty())
         return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "a program (pid %1)"),
                            std::to_string(holder.pid));
-    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"), holder.command,
-                       std::to_string(holder.pid));
+    return MakeMessage(kContext, IGATE_TR("PortDiagnosis", "%1 (pid %2)"),
+                       ShownName(holder.command), std::to_string(holder.pid));
 }
 
 Diagnosis InUse(const OpenAttempt &attempt, const std::vector<PortHolder> &holders)
@@ -226,7 +299,7 @@ Diagnosis Other(const OpenAttempt &attempt, const std::string &reason)
                              NameTried(attempt))}};
     return {OpenFailure::Other,
             {MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Could not open %1: %2."),
-                         NameTried(attempt), reason)}};
+                         NameTried(attempt), ShownName(reason))}};
 }
 
 } // namespace
@@ -237,6 +310,11 @@ Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &syst
         return Missing(OpenAttempt{attempt.typed, std::nullopt, attempt.libraryError}, system,
                        false);
     const std::string &path = *attempt.path;
+    // Not even opened: opening the controlling terminal or the pseudo-terminal
+    // master does something of its own.
+    if (const std::optional<FileFacts> facts = system.fileFacts(path);
+        facts && IsComputersOwnTerminal(*facts))
+        return OwnTerminal(attempt, system);
     const int error = system.probeOpen(path);
     switch (error) {
     case ENOENT:
@@ -265,6 +343,9 @@ Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &syst
     const std::vector<PortHolder> holders = system.holders(path);
     if (!holders.empty())
         return InUse(attempt, holders);
+    const std::vector<StaleLock> stale = system.staleLocks(path);
+    if (!stale.empty())
+        return Stale(attempt, stale);
     return Other(attempt, attempt.libraryError);
 }
 
@@ -274,6 +355,18 @@ std::string FormatDiagnosis(const Diagnosis &diagnosis)
     for (const Message &line : diagnosis.lines)
         text += (text.empty() ? "" : "\n") + FormatMessage(line);
     return text;
+}
+
+bool IsComputersOwnTerminal(const FileFacts &facts)
+{
+#ifdef __linux__
+    if ((facts.mode & 0170000) != 0020000)
+        return false;
+    return facts.deviceMajor == 5 || (facts.deviceMajor == 4 && facts.deviceMinor < 64);
+#else
+    (void)facts;
+    return false;
+#endif
 }
 
 Message DisconnectedMessage()
@@ -441,6 +534,19 @@ bool HasOpen(const std::string &pidDir, const std::string &target)
     return found;
 }
 
+std::optional<FileFacts> FactsOf(const std::string &path)
+{
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    FileFacts facts{status.st_uid, status.st_gid, status.st_mode};
+#ifdef __linux__
+    facts.deviceMajor = major(status.st_rdev);
+    facts.deviceMinor = minor(status.st_rdev);
+#endif
+    return facts;
+}
+
 class HostSystem final : public PortSystem
 {
 public:
@@ -470,10 +576,7 @@ public:
 
     std::optional<FileFacts> fileFacts(const std::string &path) const override
     {
-        struct stat status = {};
-        if (::stat(path.c_str(), &status) != 0)
-            return std::nullopt;
-        return FileFacts{status.st_uid, status.st_gid, status.st_mode};
+        return FactsOf(path);
     }
 
     std::string groupName(unsigned gid) const override
@@ -545,6 +648,30 @@ public:
         return found;
     }
 
+    std::vector<StaleLock> staleLocks(const std::string &path) const override
+    {
+        std::vector<StaleLock> stale;
+        for (const std::string &candidate : {path, RealPath(path)}) {
+            for (const std::string &lockPath : LockFilePaths(candidate)) {
+                const std::optional<long> pid = LockFilePid(ReadSmallFile(lockPath));
+                struct stat status = {};
+                if (!pid || ProcessAlive(*pid) || ::lstat(lockPath.c_str(), &status) != 0)
+                    continue;
+                // /var/lock is a link to /run/lock: one file, named by its real path.
+                const std::string real = RealPath(lockPath);
+                if (std::any_of(stale.begin(), stale.end(),
+                                [&](const StaleLock &lock) { return lock.path == real; }))
+                    continue;
+                const passwd *owner = ::getpwuid(status.st_uid);
+                stale.push_back(
+                    {real, *pid,
+                     owner != nullptr && owner->pw_name != nullptr ? owner->pw_name : std::string(),
+                     status.st_uid == ::geteuid()});
+            }
+        }
+        return stale;
+    }
+
     std::vector<std::string> portsFound() const override
     {
         return portsFound_ ? portsFound_() : std::vector<std::string>();
@@ -561,6 +688,19 @@ private:
 std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound)
 {
     return std::make_unique<HostSystem>(std::move(portsFound));
+}
+
+bool NamesComputersOwnTerminal(const std::string &path)
+{
+    const std::optional<FileFacts> facts = FactsOf(path);
+    return facts && IsComputersOwnTerminal(*facts);
+}
+
+#else
+
+bool NamesComputersOwnTerminal(const std::string &)
+{
+    return false;
 }
 
 #endif

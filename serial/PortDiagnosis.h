@@ -16,11 +16,13 @@
 namespace igate {
 
 enum class OpenFailure {
-    Missing,    // no such device, or nothing answers behind the name
-    Permission, // the device file does not let this login read and write it
-    InUse,      // another program holds the port
-    NotSerial,  // it opens, but it is no terminal device (/dev/null, a file)
-    Other,      // anything else: the system's own words
+    Missing,     // no such device, or nothing answers behind the name
+    Permission,  // the device file does not let this login read and write it
+    InUse,       // another program holds the port
+    NotSerial,   // it opens, but it is no terminal device (/dev/null, a file)
+    OwnTerminal, // a terminal of the computer itself (/dev/tty, /dev/console, /dev/ptmx)
+    StaleLock,   // a lock file left by a program that no longer runs
+    Other,       // anything else: the system's own words
 };
 
 // Owner and mode of a device file (as stat() gives them).
@@ -28,7 +30,26 @@ struct FileFacts
 {
     unsigned uid = 0;
     unsigned gid = 0;
-    unsigned mode = 0; // st_mode: file type and permission bits
+    unsigned mode = 0;        // st_mode: file type and permission bits
+    unsigned deviceMajor = 0; // a device file's numbers (st_rdev)
+    unsigned deviceMinor = 0;
+};
+
+// Whether a file is a terminal of the computer itself, never a serial
+// adapter: the controlling terminal /dev/tty, /dev/console, the
+// pseudo-terminal master /dev/ptmx (character major 5) and the virtual
+// consoles /dev/tty0 to /dev/tty63 (major 4 below minor 64, where the serial
+// ports /dev/ttyS* start). Linux numbering; false elsewhere. A pseudo-terminal's
+// other end (/dev/pts/N, a simulated device) is no such terminal.
+bool IsComputersOwnTerminal(const FileFacts &facts);
+
+// A lock file of the device whose process no longer runs.
+struct StaleLock
+{
+    std::string path;         // the lock file, through any symlinked folder
+    long pid = 0;             // the process that made it
+    std::string owner;        // the user it belongs to; empty when the system has no name
+    bool ownedByUser = false; // it belongs to the user running this program
 };
 
 // A process that has the port open or holds its lock file.
@@ -63,6 +84,12 @@ public:
     virtual bool processHasGroup(unsigned gid) const = 0;
     // Other processes that have the device open or hold its lock file.
     virtual std::vector<PortHolder> holders(const std::string &path) const = 0;
+    // The device's lock files whose process no longer runs.
+    virtual std::vector<StaleLock> staleLocks(const std::string &path) const
+    {
+        (void)path;
+        return {};
+    }
     // One display line per serial port found, likely iGates first.
     virtual std::vector<std::string> portsFound() const = 0;
     // The system's text for an errno value.
@@ -86,8 +113,14 @@ struct Diagnosis
 
 // Holders are named only for a terminal device that was refused as busy (held
 // for exclusive use, or locked); something that is no terminal is "not a
-// serial port", whoever has it open.
+// serial port", whoever has it open. Names are shown escaped and cut
+// (util/ShownName.h).
 Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &system);
+
+// Whether the device at path is a terminal of the computer itself (see
+// IsComputersOwnTerminal), by the running system: a serial program refuses
+// it before opening it.
+bool NamesComputersOwnTerminal(const std::string &path);
 
 // The diagnosis in English, one line per message.
 std::string FormatDiagnosis(const Diagnosis &diagnosis);

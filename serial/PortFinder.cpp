@@ -1,5 +1,7 @@
 #include "serial/PortFinder.h"
 
+#include "i18n/Translate.h"
+
 #include "serial/UsbBridges.h"
 
 #include <QCoreApplication>
@@ -142,10 +144,12 @@ std::vector<FoundPort> FindPorts()
 
 QString PortDisplayText(const FoundPort &port)
 {
-    QString text = port.path;
-    QString about = port.description.trimmed();
+    // The name and the USB descriptions come from the system and the
+    // device: shown on one line, escaped and cut like any outside name.
+    QString text = ShownName(port.path);
+    QString about = ShownName(port.description.trimmed());
     if (about.isEmpty())
-        about = port.manufacturer.trimmed();
+        about = ShownName(port.manufacturer.trimmed());
     QStringList details;
     if (!port.bridge.isEmpty())
         details << port.bridge;

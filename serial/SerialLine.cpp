@@ -93,7 +93,9 @@ bool SerialLine::open()
         return true;
     failureDetail_.clear();
     const std::optional<std::string> path = SystemPortName(device_);
-    if (!path) {
+    // The computer's own terminals (/dev/tty, /dev/ptmx ...) would open, and
+    // the exchange would poll them for nothing: refused before the open.
+    if (!path || NamesComputersOwnTerminal(*path)) {
         noteOpenFailure(path);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "serial/TraceFile.h"
+#include "i18n/Translate.h"
 #include "igate/Version.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ namespace {
 QString CannotWrite(const QString &path, const QString &reason)
 {
     return QCoreApplication::translate("TraceFile", "%1: cannot write the trace: %2")
-        .arg(path, reason);
+        .arg(ShownName(path), reason);
 }
 
 // Qt leaves some failures of a flush unexplained ("Unknown error"); the

@@ -1,13 +1,13 @@
 #include "serial/TracingLink.h"
 
+#include "util/ShownName.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace igate {
 
 namespace {
-
-constexpr std::string_view kWriteFrameStart = "^WRITECONFIGS^[";
 
 std::string OneLine(std::string text)
 {
@@ -38,8 +38,6 @@ TracingLink::TracingLink(SerialLink &inner, Sink sink, Clock clock, bool keepSec
     , sink_(std::move(sink))
     , clock_(std::move(clock))
     , keepSecrets_(keepSecrets)
-    , sentMask_(kWriteFrameStart)
-    , receivedMask_(kReplyStart)
 {
 }
 
@@ -65,10 +63,11 @@ bool TracingLink::open()
     if (wasOpen)
         return opened;
     if (opened) {
-        record("open " + device_ + ": ok");
+        record("open " + ShownName(device_) + ": ok");
     } else {
         const std::string detail = inner_.openFailureDetail();
-        record("open " + device_ + ": failed" + (detail.empty() ? "" : ": " + OneLine(detail)));
+        record("open " + ShownName(device_) + ": failed"
+               + (detail.empty() ? "" : ": " + OneLine(detail)));
     }
     return opened;
 }

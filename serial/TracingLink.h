@@ -46,6 +46,8 @@ private:
     Clock clock_;
     bool keepSecrets_ = false;
     std::string device_;
+    // One mask per direction: either may carry a write frame or a reply (a
+    // line that echoes gives back what was sent).
     SecretMask sentMask_;
     SecretMask receivedMask_;
 };

@@ -8,6 +8,12 @@
 
 #include <cerrno>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace igate {
 
 namespace {
@@ -26,6 +32,21 @@ SettingsParse Refuse(const QString &source, const QString &what)
 {
     return {std::nullopt, source + QStringLiteral(": ") + what};
 }
+
+#if defined(Q_OS_UNIX)
+QString KindOfMode(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a named pipe"));
+    if (S_ISDIR(mode))
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a folder"));
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a device"));
+    if (S_ISSOCK(mode))
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a socket"));
+    return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a special file"));
+}
+#endif
 
 } // namespace
 
@@ -74,18 +95,71 @@ SettingsParse ReadSettingsStream(std::FILE *stream, const QString &source, Missi
     return ParseSettings(json, source, missing);
 }
 
+namespace {
+
+// "a named pipe", "a folder" ...: what a path is when it is no regular file.
+QString KindOfFile(const QFileInfo &info)
+{
+    if (info.isDir())
+        return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a folder"));
+#if defined(Q_OS_UNIX)
+    struct stat status = {};
+    if (::stat(QFile::encodeName(info.filePath()).constData(), &status) == 0)
+        return KindOfMode(status.st_mode);
+#endif
+    return Tr(QT_TRANSLATE_NOOP("SettingsFile", "a special file"));
+}
+
+SettingsParse NotARegularFile(const QString &path, const QString &kind)
+{
+    return Refuse(ShownName(path),
+                  Tr(QT_TRANSLATE_NOOP("SettingsFile", "%1, not a settings file: settings are read "
+                                                       "from regular files (or from standard "
+                                                       "input, given as -)"))
+                      .arg(kind));
+}
+
+} // namespace
+
 SettingsParse LoadSettingsFile(const QString &path, MissingKeys missing)
 {
     if (path == QLatin1String("-"))
         return ReadSettingsStream(stdin, Tr(QT_TRANSLATE_NOOP("SettingsFile", "standard input")),
                                   missing);
+    // A named pipe would wait for a writer for ever, a device would be
+    // opened (a serial adapter resets its board): only a regular file is
+    // opened at all.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return NotARegularFile(path, KindOfFile(info));
     QFile file(path);
+#if defined(Q_OS_UNIX)
+    // It may have been swapped since: opened without waiting, and looked at
+    // again through the handle itself.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Refuse(ShownName(path), Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be read: %1"))
+                                           .arg(qt_error_string(errno)));
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return NotARegularFile(path, KindOfMode(status.st_mode));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Refuse(
+            ShownName(path),
+            Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be read: %1")).arg(file.errorString()));
+    }
+#else
     if (!file.open(QIODevice::ReadOnly))
         return Refuse(
-            path,
+            ShownName(path),
             Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be read: %1")).arg(file.errorString()));
+#endif
     const QByteArray json = file.read(static_cast<qint64>(kMaxSettingsJsonBytes) + 1);
-    return ParseSettings(json, path, missing);
+    return ParseSettings(json, ShownName(path), missing);
 }
 
 QByteArray FormatSettings(const ConfigTexts &texts)
@@ -98,7 +172,7 @@ bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *er
     QSaveFile file(path);
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = path + QStringLiteral(": ") + why;
+            *error = ShownName(path) + QStringLiteral(": ") + why;
         file.cancelWriting();
         return false;
     };

@@ -28,7 +28,9 @@ struct SettingsParse
 
 // source names the input in messages (a file name, or "standard input").
 SettingsParse ParseSettings(const QByteArray &json, const QString &source, MissingKeys missing);
-// Reads and parses a file; "-" reads standard input to its end.
+// Reads and parses a file; "-" reads standard input to its end. A path that
+// is no regular file (a named pipe, a device, a folder) is refused at once,
+// without waiting on it or opening a device.
 SettingsParse LoadSettingsFile(const QString &path, MissingKeys missing);
 // Reads stream to its end (a slow pipe delivers in pieces) and parses it.
 SettingsParse ReadSettingsStream(std::FILE *stream, const QString &source, MissingKeys missing);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace igate {
 
@@ -41,6 +42,8 @@ extern const std::array<SettingKey, kFieldCount> kSettingKeys;
 const char *SettingKeyForField(ConfigField field);
 // Every key in file order, for messages: "wifi_ssid, wifi_password, ...".
 std::string SettingKeyListText();
+// The keys in file order, for looking up the one a misspelt key meant.
+std::vector<std::string_view> SettingKeyNames();
 
 // Whether every key must be present (a whole backup to write) or only the
 // ones to change or check.

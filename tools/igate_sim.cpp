@@ -52,6 +52,9 @@ Options:
                        exists, saved after each write frame (key=value lines)
   --silent             never send anything: no answers, no start-up log, no
                        status lines
+  --echo               send back every byte that comes in, and nothing else,
+                       like a loopback plug, a modem with echo on or the
+                       wrong port
   --no-startup-log     print no start-up log after a restart
   --status-interval MS print a status line every MS milliseconds while running
                        (default 10000; 0: never)
@@ -97,6 +100,7 @@ struct Options
     std::string link;
     std::string state;
     bool silent = false;
+    bool echo = false;
     bool ignoreWrites = false;
     int replyDelayMs = 0;
     int chunk = 0;
@@ -191,6 +195,8 @@ int ParseOptions(int argc, char **argv, Options &options)
             ok = path(options.state);
         } else if (name == "--silent") {
             options.silent = true;
+        } else if (name == "--echo") {
+            options.echo = true;
         } else if (name == "--ignore-writes") {
             options.ignoreWrites = true;
         } else if (name == "--reply-delay") {
@@ -366,7 +372,7 @@ void Simulator::queueOutput(const std::string &bytes, int delayMs, const char *s
 void Simulator::restart(long long at, igate::sim::ResetCause cause)
 {
     stopConsole();
-    if (options_.silent || hangupDue_)
+    if (options_.silent || options_.echo || hangupDue_)
         return;
     resetAt_ = at;
     statusCount_ = 0;
@@ -460,6 +466,10 @@ void Simulator::readInput()
     for (;;) {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n > 0) {
+            if (options_.echo) {
+                queueOutput(std::string(chunk, std::size_t(n)), options_.replyDelayMs, nullptr);
+                continue;
+            }
             for (const Message &message : reader_.feed(std::string_view(chunk, std::size_t(n))))
                 handle(message);
             continue;

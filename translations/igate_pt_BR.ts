@@ -221,41 +221,6 @@ inválido.
         <translation>nenhum valor digitado para %1</translation>
     </message>
     <message>
-        <source>  --trace FILE (any mode), --trace-secrets, --no-verify (write, set), --help, --version</source>
-        <translation>  --trace FILE (qualquer modo), --trace-secrets, --no-verify (write, set), --help, --version</translation>
-    </message>
-    <message>
-        <source>
-Options:
-  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
-  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
-  --trace FILE     record the serial line in FILE: open, DTR/RTS, bytes sent and
-                   received, close, with milliseconds since start; the Wi-Fi
-                   password and the passcode are masked with *
-  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
-  --no-verify      write, set: send the settings without reading them back
-                   (for a device that never answers); the exit status then
-                   says only that they were sent
-  --help           this text
-  --version        the program&apos;s version
-</source>
-        <translation>
-Opções:
-  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
-  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
-                   saída padrão
-  --trace FILE     registra a linha serial em FILE: abertura, DTR/RTS, bytes
-                   enviados e recebidos, fechamento, com os milissegundos desde o
-                   início; a senha do Wi-Fi e a senha (passcode) são mascaradas com *
-  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
-  --no-verify      write, set: envia as configurações sem lê-las de volta
-                   (para um dispositivo que nunca responde); o status de saída
-                   então diz só que elas foram enviadas
-  --help           este texto
-  --version        a versão do programa
-</translation>
-    </message>
-    <message>
         <source>KEY=- takes that value from standard input, one line each in the order given; on a
 terminal it is typed without echo. Give secrets this way: the arguments of a
 program are visible to every user of the computer.
@@ -268,6 +233,79 @@ programa ficam visíveis para todo usuário do computador.
   igate-config set --port /dev/ttyUSB0 wifi_password=-
   igate-config set --port /dev/ttyUSB0 aprs_passcode=- &lt; passcode.txt
 </translation>
+    </message>
+    <message>
+        <source>unknown option %1; did you mean %2?</source>
+        <translation>opção desconhecida %1; você quis dizer %2?</translation>
+    </message>
+    <message>
+        <source>set: unknown key &quot;%1&quot;; did you mean %2?</source>
+        <translation>set: chave desconhecida &quot;%1&quot;; você quis dizer %2?</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; did you mean %2?</source>
+        <translation>comando desconhecido &quot;%1&quot;; você quis dizer %2?</translation>
+    </message>
+    <message>
+        <source>--trace is only for read, write, set and the window: %1 does not use the serial line</source>
+        <translation>--trace serve apenas para read, write, set e a janela: %1 não usa a linha serial</translation>
+    </message>
+    <message>
+        <source>  --trace FILE (read, write, set, the window), --trace-secrets, --no-verify (write, set), --help, --version</source>
+        <translation>  --trace FILE (read, write, set, a janela), --trace-secrets, --no-verify (write, set), --help, --version</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
+  --trace FILE     read, write, set and the window: record the serial line in
+                   FILE: open, DTR/RTS, bytes sent and received, close, with
+                   milliseconds since start; the Wi-Fi password and the passcode
+                   are masked with * (ports, check and passcode use no serial
+                   line and take no --trace)
+  --trace-secrets  keep the Wi-Fi password and the passcode in the trace
+  --no-verify      write, set: send the settings without reading them back
+                   (for a device that never answers); the exit status then
+                   says only that they were sent
+  --help           this text
+  --version        the program&apos;s version
+</source>
+        <translation>
+Opções:
+  --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
+  -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
+                   saída padrão
+  --trace FILE     read, write, set e a janela: registra a linha serial em FILE:
+                   abertura, DTR/RTS, bytes enviados e recebidos, fechamento,
+                   com os milissegundos desde o início; a senha do Wi-Fi e a
+                   senha (passcode) são mascaradas com * (ports, check e
+                   passcode não usam linha serial e não aceitam --trace)
+  --trace-secrets  mantém a senha do Wi-Fi e a senha (passcode) no rastro
+  --no-verify      write, set: envia as configurações sem lê-las de volta
+                   (para um dispositivo que nunca responde); o status de saída
+                   então diz só que elas foram enviadas
+  --help           este texto
+  --version        a versão do programa
+</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memória esgotada</translation>
+    </message>
+    <message numerus="yes">
+        <source>standard input ended after %1 of the %n lines needed, one for each KEY=- value</source>
+        <translation>
+            <numerusform>a entrada padrão terminou antes da linha necessária para o valor KEY=-</numerusform>
+            <numerusform>a entrada padrão terminou após %1 das %n linhas necessárias, uma para cada valor KEY=-</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>standard input must hold %n lines, one for each KEY=- value, but it holds %1</source>
+        <translation>
+            <numerusform>a entrada padrão deve conter %n linha, para o único valor KEY=-, mas contém %1</numerusform>
+            <numerusform>a entrada padrão deve conter %n linhas, uma para cada valor KEY=-, mas contém %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -293,14 +331,6 @@ programa ficam visíveis para todo usuário do computador.
         <translation>A resposta não continha registro de configurações.</translation>
     </message>
     <message>
-        <source>The reply did not hold a valid settings record: it broke off after %1 bytes of %2.</source>
-        <translation>A resposta não continha um registro de configurações válido: ela parou após %1 bytes de %2.</translation>
-    </message>
-    <message>
-        <source>The reply did not hold a valid settings record: %1 bytes where the record has %2.</source>
-        <translation>A resposta não continha um registro de configurações válido: %1 bytes, onde o registro tem %2.</translation>
-    </message>
-    <message>
         <source>The reply did not hold a valid settings record: its packet count &quot;%1&quot; is not a number.</source>
         <translation>A resposta não continha um registro de configurações válido: a contagem de pacotes &quot;%1&quot; não é um número.</translation>
     </message>
@@ -324,9 +354,23 @@ programa ficam visíveis para todo usuário do computador.
         <source>The device did not confirm the settings.</source>
         <translation>O dispositivo não confirmou as configurações.</translation>
     </message>
+    <message numerus="yes">
+        <source>The reply did not hold a valid settings record: it broke off after %n bytes of %1.</source>
+        <translation>
+            <numerusform>A resposta não continha um registro de configurações válido: ela parou após %n byte de %1.</numerusform>
+            <numerusform>A resposta não continha um registro de configurações válido: ela parou após %n bytes de %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The reply did not hold a valid settings record: %n bytes where the record has %1.</source>
+        <translation>
+            <numerusform>A resposta não continha um registro de configurações válido: %n byte, onde o registro tem %1.</numerusform>
+            <numerusform>A resposta não continha um registro de configurações válido: %n bytes, onde o registro tem %1.</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>Unexpected failure: %1</source>
-        <translation>Falha inesperada: %1</translation>
+        <source>Unexpected failure inside the program: the exchange was stopped.</source>
+        <translation>Falha inesperada dentro do programa: a troca foi interrompida.</translation>
     </message>
 </context>
 <context>
@@ -534,10 +578,6 @@ programa ficam visíveis para todo usuário do computador.
         <translation>O termo de filtro &quot;%1&quot; não foi entendido: a distância &quot;%3&quot; não é um número de km acima de 0; esperado %2.</translation>
     </message>
     <message>
-        <source>The filter term &quot;%1&quot; is not understood: it has %3 parameters, not %4; expected %2.</source>
-        <translation>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %3 parâmetros, não %4; esperado %2.</translation>
-    </message>
-    <message>
         <source>The filter term &quot;%1&quot; is not understood: a parameter between slashes is empty; expected %2.</source>
         <translation>O termo de filtro &quot;%1&quot; não foi entendido: um parâmetro entre barras está vazio; esperado %2.</translation>
     </message>
@@ -612,6 +652,24 @@ programa ficam visíveis para todo usuário do computador.
     <message>
         <source>Every filter term excludes, starting with &quot;%1&quot;: the filter passes nothing.</source>
         <translation>Todo termo do filtro exclui, a começar por &quot;%1&quot;: o filtro não deixa passar nada.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The filter term &quot;%1&quot; is not understood: it has %n parameters, not %3; expected %2.</source>
+        <translation>
+            <numerusform>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %n parâmetro, não %3; esperado %2.</numerusform>
+            <numerusform>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %n parâmetros, não %3; esperado %2.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PortChoice</name>
+    <message>
+        <source>%1 — used before</source>
+        <translation>%1 — usada antes</translation>
+    </message>
+    <message>
+        <source>%1 — used before, not present now</source>
+        <translation>%1 — usada antes, ausente agora</translation>
     </message>
 </context>
 <context>
@@ -773,16 +831,44 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
         <source>The device was disconnected (unplugged, hung up or failed) while the port was open.</source>
         <translation>O dispositivo foi desconectado (desplugado, desligado ou com falha) enquanto a porta estava aberta.</translation>
     </message>
+    <message>
+        <source>%1 is not a serial adapter: it is a terminal of this computer itself (the console, a virtual console, your own terminal or the pseudo-terminal master).</source>
+        <translation>%1 não é um adaptador serial: é um terminal do próprio computador (o console, um console virtual, o seu próprio terminal ou o mestre de pseudoterminais).</translation>
+    </message>
+    <message>
+        <source>%1 is locked by the lock file %2, but the program that made it (pid %3) is no longer running.</source>
+        <translation>%1 está travada pelo arquivo de trava %2, mas o programa que o criou (pid %3) não está mais em execução.</translation>
+    </message>
+    <message>
+        <source>Remove the lock file, then try again:</source>
+        <translation>Remova o arquivo de trava e tente de novo:</translation>
+    </message>
+    <message>
+        <source>    rm %1</source>
+        <translation>    rm %1</translation>
+    </message>
+    <message>
+        <source>It belongs to another user, so only the administrator can remove it:</source>
+        <translation>Ele pertence a outro usuário, então só o administrador pode removê-lo:</translation>
+    </message>
+    <message>
+        <source>It belongs to the user &quot;%1&quot;, so only that user or the administrator can remove it:</source>
+        <translation>Ele pertence ao usuário &quot;%1&quot;, então só esse usuário ou o administrador pode removê-lo:</translation>
+    </message>
+    <message>
+        <source>    sudo rm %1</source>
+        <translation>    sudo rm %1</translation>
+    </message>
 </context>
 <context>
     <name>PortField</name>
     <message>
-        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found; or type any name.</source>
-        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas; ou digite qualquer nome.</translation>
-    </message>
-    <message>
         <source>No serial ports found</source>
         <translation>Nenhuma porta serial encontrada</translation>
+    </message>
+    <message>
+        <source>The serial port of the iGate. Press Down, or click the empty box, to choose from the ports found and the ports used before; or type any name.</source>
+        <translation>A porta serial do iGate. Pressione Seta para baixo, ou clique no campo vazio, para escolher entre as portas encontradas e as portas usadas antes; ou digite qualquer nome.</translation>
     </message>
 </context>
 <context>
@@ -910,20 +996,112 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
         <translation>%1: não é texto UTF-8 válido; escreva os bytes que não são UTF-8 como {&quot;hex&quot;: &quot;...&quot;}</translation>
     </message>
     <message>
-        <source>not valid UTF-8 text at byte %1</source>
-        <translation>não é texto UTF-8 válido no byte %1</translation>
-    </message>
-    <message>
-        <source>not valid JSON: %1 at byte %2</source>
-        <translation>não é JSON válido: %1 no byte %2</translation>
-    </message>
-    <message>
         <source>larger than %1 bytes, not a settings file</source>
         <translation>maior que %1 bytes, não é um arquivo de configurações</translation>
     </message>
     <message>
         <source>%1: missing (all eight keys are needed)</source>
         <translation>%1: faltando (as oito chaves são necessárias)</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>um pipe nomeado</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>uma pasta</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>um dispositivo</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>um socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>um arquivo especial</translation>
+    </message>
+    <message>
+        <source>%1, not a settings file: settings are read from regular files (or from standard input, given as -)</source>
+        <translation>%1, não um arquivo de configurações: as configurações são lidas de arquivos comuns (ou da entrada padrão, indicada como -)</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>linha %1, coluna %2</translation>
+    </message>
+    <message>
+        <source>the text ends too early</source>
+        <translation>o texto termina cedo demais</translation>
+    </message>
+    <message>
+        <source>a text in quotes holds a control character, which JSON writes as an escape such as \n</source>
+        <translation>um texto entre aspas contém um caractere de controle, que o JSON escreve como um escape, por exemplo \n</translation>
+    </message>
+    <message>
+        <source>a backslash starts no escape that JSON knows</source>
+        <translation>uma barra invertida não inicia nenhum escape que o JSON conheça</translation>
+    </message>
+    <message>
+        <source>a word that is no JSON value (texts go in double quotes)</source>
+        <translation>uma palavra que não é um valor JSON (textos vão entre aspas duplas)</translation>
+    </message>
+    <message>
+        <source>a number JSON cannot read</source>
+        <translation>um número que o JSON não consegue ler</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a key in double quotes</source>
+        <translation>uma chave entre aspas duplas</translation>
+    </message>
+    <message>
+        <source>the end of the text</source>
+        <translation>o fim do texto</translation>
+    </message>
+    <message>
+        <source>a value</source>
+        <translation>um valor</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not %3</source>
+        <translation>%1: %2 não é %3</translation>
+    </message>
+    <message>
+        <source>%1: the number %2 is too large: the device keeps at most %3 digits</source>
+        <translation>%1: o número %2 é grande demais: o dispositivo guarda no máximo %3 dígitos</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: unknown key; did you mean %2? (the keys are %3)</source>
+        <translation>&quot;%1&quot;: chave desconhecida; você quis dizer %2? (as chaves são %3)</translation>
+    </message>
+    <message>
+        <source>not valid UTF-8 text at %1</source>
+        <translation>texto UTF-8 inválido em %1</translation>
+    </message>
+    <message>
+        <source>not valid JSON at %1: %2; expected %3</source>
+        <translation>JSON inválido em %1: %2; esperado %3</translation>
+    </message>
+    <message>
+        <source>not valid JSON at %1: %2</source>
+        <translation>JSON inválido em %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON at %1: expected %2</source>
+        <translation>JSON inválido em %1: esperado %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON at %1</source>
+        <translation>JSON inválido em %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; or &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; ou &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -952,12 +1130,24 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
 <context>
     <name>Startup</name>
     <message>
-        <source>igate-config: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
-The command line works without one: see igate-config --help, igate-config ports, igate-config read --port PORT.
-</source>
-        <translation>igate-config: não há tela para mostrar a janela (nem DISPLAY nem WAYLAND_DISPLAY está definido).
-A linha de comando funciona sem ela: veja igate-config --help, igate-config ports, igate-config read --port PORTA.
-</translation>
+        <source>igate-config: the display cannot be reached (%1), so the window cannot be shown.</source>
+        <translation>igate-config: não foi possível alcançar a tela (%1), então a janela não pode ser mostrada.</translation>
+    </message>
+    <message>
+        <source>DISPLAY names a display on another computer or through SSH: is X forwarding on (ssh -X) and an X server running at the other end?</source>
+        <translation>DISPLAY indica uma tela em outro computador ou via SSH: o encaminhamento X está ligado (ssh -X) e há um servidor X rodando na outra ponta?</translation>
+    </message>
+    <message>
+        <source>Qt reported:</source>
+        <translation>O Qt informou:</translation>
+    </message>
+    <message>
+        <source>igate-config: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
+        <translation>igate-config: não há tela para mostrar a janela (nem DISPLAY nem WAYLAND_DISPLAY está definido).</translation>
+    </message>
+    <message>
+        <source>The command line works without a display: see igate-config --help, igate-config ports, igate-config read --port PORT.</source>
+        <translation>A linha de comando funciona sem tela: veja igate-config --help, igate-config ports, igate-config read --port PORTA.</translation>
     </message>
 </context>
 <context>

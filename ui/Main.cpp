@@ -7,12 +7,14 @@
 #include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
+#include "ui/FixedWindowSize.h"
 #include "ui/LinkLabel.h"
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
 #include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
+#include "ui/WholePaths.h"
 #include "util/Base64Text.h"
 
 #include <QCloseEvent>
@@ -327,7 +329,9 @@ void TForm1::applyThemeColors()
 void TForm1::FormCreate()
 {
     try {
-        setFixedSize(kClientSize);
+        // One size, whatever the window system asks.
+        new FixedWindowSize(*this, kClientSize,
+                            FixedWindowSize::PolicyFor(QGuiApplication::platformName()));
         Label12->setText(decoded(kFooterCaption));
         Label1->setText(decoded(kTitleCaption));
         fitToText(Label1);
@@ -502,8 +506,9 @@ void TForm1::showMessageBox(const QString &text, const QString &detail)
     box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setInformativeText(detail);
+    // Paths stay whole where the box wraps its lines.
+    box.setText(KeepPathsWhole(text));
+    box.setInformativeText(KeepPathsWhole(detail));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
@@ -522,20 +527,6 @@ void TForm1::showEvent(QShowEvent *event)
         const QRect frame(QPoint(), frameGeometry().size());
         move(screen->availableGeometry().center() - frame.center());
     }
-}
-
-// The window has one size. A maximize or full-screen request (a title bar
-// drawn by Qt on Wayland offers one) is undone at once: a Wayland compositor
-// ends a program whose maximized window keeps another size.
-void TForm1::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange
-        || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    QTimer::singleShot(0, this, [this] {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

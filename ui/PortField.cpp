@@ -13,6 +13,9 @@ namespace {
 // The popup shows each port's display text; choosing one completes its path.
 constexpr int kPathRole = Qt::UserRole + 1;
 
+// A name longer than this is cut in the tooltip (port names are far shorter).
+constexpr qsizetype kLongestShownName = 256;
+
 } // namespace
 
 PortField::PortField(QLineEdit &edit, QObject *parent)
@@ -31,12 +34,38 @@ PortField::PortField(QLineEdit &edit, QObject *parent)
     connect(completer_, qOverload<const QString &>(&QCompleter::activated), &edit_,
             [this](const QString &path) {
                 if (!path.isEmpty())
-                    edit_.setText(path);
+                    setName(path);
             });
     connect(&edit_, &QLineEdit::textEdited, this, &PortField::handleEdited);
+    connect(&edit_, &QLineEdit::textChanged, this, &PortField::describe);
     edit_.installEventFilter(this);
-    edit_.setToolTip(tr("The serial port of the iGate. Press Down, or click the empty box, to "
-                        "choose from the ports found; or type any name."));
+    describe(edit_.text());
+}
+
+// The box is narrow: its tooltip and accessible description give the whole
+// name, then how to choose another.
+void PortField::describe(const QString &name)
+{
+    try {
+        const QString help = tr("The serial port of the iGate. Press Down, or click the empty box, "
+                                "to choose from the ports found and the ports used before; or "
+                                "type any name.");
+        if (name.isEmpty()) {
+            edit_.setToolTip(help);
+            edit_.setAccessibleDescription(help);
+            return;
+        }
+        QString shown = name;
+        if (shown.size() > kLongestShownName)
+            shown = shown.left(kLongestShownName) + QChar(0x2026); // …
+        // Rich text, so that the name is shown as it is (never taken for
+        // markup) and on one line.
+        edit_.setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p><p>%2</p>")
+                             .arg(shown.toHtmlEscaped(), help.toHtmlEscaped()));
+        edit_.setAccessibleDescription(shown + QLatin1Char('\n') + help);
+    } catch (...) {
+        // The box keeps its former description.
+    }
 }
 
 // The edit box may already be gone (the window deletes its children in the
@@ -63,6 +92,16 @@ void PortField::refresh()
         auto *item = new QStandardItem(tr("No serial ports found"));
         item->setData(QString(), kPathRole);
         item->setFlags(Qt::NoItemFlags);
+        model_->appendRow(item);
+    }
+    // Then the ports of earlier exchanges that are not listed above: a pty
+    // (igate-sim) is never found, and a cleared box gets it back from here.
+    if (!setting_)
+        return;
+    for (const igate::RecentPort &port : igate::RecentPortsToOffer(setting_->recent(), ports)) {
+        auto *item = new QStandardItem(igate::RecentPortDisplayText(port));
+        item->setData(port.name, kPathRole);
+        item->setEditable(false);
         model_->appendRow(item);
     }
 }
@@ -130,11 +169,19 @@ bool PortField::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// The end of a long name is what tells ports apart (/tmp/igate-sim.Xq3kLp/igate):
+// the caret goes there, and the box shows the end.
+void PortField::setName(const QString &name)
+{
+    edit_.setText(name);
+    edit_.end(false);
+}
+
 void PortField::start(const std::optional<QString> &argument, const igate::LastPortSetting &setting)
 {
     setting_ = setting;
     if (argument && !argument->trimmed().isEmpty()) {
-        edit_.setText(igate::ChooseStartPort(argument, {}, std::nullopt));
+        setName(igate::ChooseStartPort(argument, {}, std::nullopt));
         return;
     }
     pendingStart_ = edit_.text();
@@ -161,7 +208,7 @@ void PortField::applyFoundStartValue(const QString &shownText)
             return; // the user got there first
         const QString chosen
             = igate::ChooseStartPort(std::nullopt, igate::FindPorts(*source_), setting_->load());
-        edit_.setText(chosen);
+        setName(chosen);
     } catch (...) {
         // The box keeps its text.
     }

@@ -14,10 +14,11 @@ class QLineEdit;
 class QStandardItemModel;
 
 // The Serial: box's helpers. The box stays free text; this adds a popup of
-// the ports found (likely iGates first), opened by the Down key, by typing,
-// and by a click on the empty box, refreshed each time it opens, and puts the
-// chosen port's path into the box. It also gives the box its start value and
-// remembers the port of each exchange that opened.
+// the ports found (likely iGates first) and of the ports used before, opened
+// by the Down key, by typing, and by a click on the empty box, refreshed each
+// time it opens, and puts the chosen port's path into the box. The box's
+// tooltip and accessible description give its whole name. It also gives the
+// box its start value and remembers the port of each exchange that opened.
 class PortField : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ protected:
 
 private:
     void refresh();
+    void describe(const QString &name);
+    void setName(const QString &name);
     void handleEdited(const QString &text);
     void applyPendingStart();
     void applyFoundStartValue(const QString &shownText);

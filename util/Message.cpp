@@ -2,7 +2,8 @@
 
 namespace igate {
 
-std::string FillTemplate(std::string_view text, const std::vector<std::string> &args)
+std::string FillTemplate(std::string_view text, const std::vector<std::string> &args,
+                         std::optional<long long> count)
 {
     std::string out;
     out.reserve(text.size());
@@ -20,6 +21,9 @@ std::string FillTemplate(std::string_view text, const std::vector<std::string> &
                    && static_cast<std::size_t>(next - '1') < args.size()) {
             out += args[static_cast<std::size_t>(next - '1')];
             ++i;
+        } else if (next == 'n' && count) {
+            out += std::to_string(*count);
+            ++i;
         } else {
             out += c;
         }
@@ -27,11 +31,18 @@ std::string FillTemplate(std::string_view text, const std::vector<std::string> &
     return out;
 }
 
+const char *EnglishTemplate(const Message &message)
+{
+    if (message.count && *message.count == 1 && message.textOne != nullptr)
+        return message.textOne;
+    return message.text;
+}
+
 std::string FormatMessage(const Message &message)
 {
     if (message.text == nullptr)
         return {};
-    return FillTemplate(message.text, message.args);
+    return FillTemplate(EnglishTemplate(message), message.args, message.count);
 }
 
 } // namespace igate

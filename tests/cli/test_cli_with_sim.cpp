@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -414,6 +416,7 @@ struct Refused
     const char *message;         // a part of stderr
     const char *input = nullptr; // standard input
     bool usage = false;          // refused arguments: the usage follows
+    bool helpPointer = false;    // the pointer to --help follows (always with the usage)
 };
 
 class RefusedBeforeTheDevice
@@ -428,57 +431,92 @@ TEST_P(RefusedBeforeTheDevice, Exit2AndTheDeviceSeesNothing)
     start();
     writeFile("typo.json",
               QByteArray(FormatSettings(kDeviceSettings)).replace("wifi_ssid", "wifi_sid"));
+    // A named pipe nobody writes to: reading it would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.json")).constData(), 0600), 0);
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings("PORT", sim_->path());
     arguments.replaceInStrings("FILE", file("typo.json"));
+    arguments.replaceInStrings("PIPE", file("pipe.json"));
+    arguments.replaceInStrings("FOLDER", dir_.path());
     const ProgramRun run = RunConfig(arguments, GetParam().input);
     EXPECT_EQ(run.exitCode, 2);
     const QLatin1String message(GetParam().message);
     EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
     // The usage only for bad arguments: a bad file or value is one message.
     EXPECT_EQ(run.err.contains("Usage:"), GetParam().usage) << run.err.toStdString();
-    EXPECT_EQ(run.err.contains("igate-config --help"), GetParam().usage) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains("igate-config --help"), GetParam().usage || GetParam().helpPointer)
+        << run.err.toStdString();
     igate::test::ProcessEventsFor(100);
     EXPECT_EQ(sim_->count("line open"), 0);
     EXPECT_EQ(sim_->count(" rx "), 0);
     EXPECT_EQ(deviceState(), kDeviceSettings);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, RefusedBeforeTheDevice,
-                         ::testing::Values(Refused{"unknown_key_in_file",
-                                                   {"write", "--port", "PORT", "FILE"},
-                                                   "typo.json: \"wifi_sid\": unknown key"},
-                                           Refused{"bad_value_for_set",
-                                                   {"set", "--port", "PORT", "max_packets=100"},
-                                                   "set: max_packets: a whole number from -9 to 99",
-                                                   nullptr,
-                                                   true},
-                                           Refused{"unknown_option",
-                                                   {"write", "--port", "PORT", "--force", "FILE"},
-                                                   "unknown option --force\nUsage:",
-                                                   nullptr,
-                                                   true},
-                                           Refused{"no_verify_on_a_read",
-                                                   {"read", "--port", "PORT", "--no-verify"},
-                                                   "--no-verify is only for write and set",
-                                                   nullptr,
-                                                   true},
-                                           Refused{"check_of_a_bad_file",
-                                                   {"check", "FILE"},
-                                                   "typo.json: \"wifi_sid\": unknown key"},
-                                           Refused{"stdin_value_missing",
-                                                   {"set", "--port", "PORT", "wifi_password=-"},
-                                                   "set: standard input ended after 0 of the 1"},
-                                           Refused{"stdin_value_not_utf8",
-                                                   {"set", "--port", "PORT", "wifi_password=-"},
-                                                   "set: wifi_password: holds bytes that are not "
-                                                   "UTF-8 text",
-                                                   "caf\xe9\n"},
-                                           Refused{"stdin_more_lines_than_keys",
-                                                   {"set", "--port", "PORT", "aprs_passcode=-"},
-                                                   "set: standard input holds 2 lines",
-                                                   "12345\nmore\n"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, RefusedBeforeTheDevice,
+    ::testing::Values(
+        Refused{"unknown_key_in_file",
+                {"write", "--port", "PORT", "FILE"},
+                "typo.json: \"wifi_sid\": unknown key"},
+        Refused{"bad_value_for_set",
+                {"set", "--port", "PORT", "max_packets=100"},
+                "set: max_packets: a whole number from -9 to 99",
+                nullptr,
+                false,
+                true},
+        // One line naming the nearest key, then the
+        // pointer to --help: nothing else.
+        Refused{"misspelt_key_for_set",
+                {"set", "--port", "PORT", "aprs_filtr=m/50"},
+                "igate-config: set: unknown key "
+                "\"aprs_filtr\"; did you mean aprs_filter?\n"
+                "Run \"igate-config --help\" for the "
+                "options and examples.\n",
+                nullptr,
+                false,
+                true},
+        Refused{"write_from_a_named_pipe",
+                {"write", "--port", "PORT", "PIPE"},
+                "pipe.json: a named pipe, not a settings file"},
+        Refused{"check_of_a_named_pipe",
+                {"check", "PIPE"},
+                "pipe.json: a named pipe, not a settings file"},
+        Refused{"check_of_a_folder", {"check", "FOLDER"}, ": a folder, not a settings file"},
+        Refused{"write_from_a_device",
+                {"write", "--port", "PORT", "/dev/null"},
+                "/dev/null: a device, not a settings file"},
+        Refused{"trace_for_ports",
+                {"ports", "--trace", "FILE"},
+                "--trace is only for read, write, set and the "
+                "window",
+                nullptr,
+                true},
+        Refused{"unknown_option",
+                {"write", "--port", "PORT", "--force", "FILE"},
+                "unknown option --force\nUsage:",
+                nullptr,
+                true},
+        Refused{"no_verify_on_a_read",
+                {"read", "--port", "PORT", "--no-verify"},
+                "--no-verify is only for write and set",
+                nullptr,
+                true},
+        Refused{"check_of_a_bad_file", {"check", "FILE"}, "typo.json: \"wifi_sid\": unknown key"},
+        Refused{"stdin_value_missing",
+                {"set", "--port", "PORT", "wifi_password=-"},
+                "set: standard input ended before the line "
+                "needed for the KEY=- value"},
+        Refused{"stdin_value_not_utf8",
+                {"set", "--port", "PORT", "wifi_password=-"},
+                "set: wifi_password: holds bytes that are not "
+                "UTF-8 text",
+                "caf\xe9\n"},
+        Refused{"stdin_more_lines_than_keys",
+                {"set", "--port", "PORT", "aprs_passcode=-"},
+                "set: standard input must hold 1 line, for "
+                "the one KEY=- value, but it holds 2",
+                "12345\nmore\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct OutputCase
 {
@@ -696,6 +734,55 @@ TEST_P(ReadTrace, ShowsTheLineAndMasksSecretsUnlessKept)
               0);
 }
 
+// A line that echoes every byte gives the write frame back: neither the
+// sample of what came under "The device did not confirm the settings." nor
+// the trace's received lines (text or hex) show a byte of the secrets.
+TEST_F(CommandLineWithSim, EchoingLineShowsNoSecret)
+{
+    start({"--echo"});
+    writeFile("settings.json", FormatSettings(kDeviceSettings));
+    const ProgramRun run = RunConfig(
+        {"write", "--port", sim_->path(), "--trace", file("write.trace"), file("settings.json")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("The device did not confirm the settings."))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("It sent: \"^WRITECONFIGS^[HamShack ******"))
+        << run.err.toStdString();
+    QFile traceFile(file("write.trace"));
+    ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(traceFile.readAll());
+    EXPECT_TRUE(trace.contains(" ms received ")) << trace.toStdString();
+    for (const QString &shown : {run.err, trace}) {
+        for (const char *secret : {"correct-horse-battery", "13023", "corr",
+                                   "63 6f 72 72", // "corr" in hex
+                                   "31 33 30 32 33"})
+            EXPECT_FALSE(shown.contains(QLatin1String(secret))) << secret << "\n"
+                                                                << shown.toStdString();
+    }
+}
+
+// The computer's own terminals are refused before they are opened: nothing
+// is sent to them, no polling, at once.
+TEST_F(CommandLineWithSim, ComputersOwnTerminalIsRefusedBeforeOpening)
+{
+    for (const char *device : {"/dev/ptmx", "/dev/tty"}) {
+        SCOPED_TRACE(device);
+        const ProgramRun run = RunConfig({"read", "--port", device, "--trace", file("tty.trace")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("Serial Port Error!\n%1 is not a serial adapter")
+                                 .arg(QLatin1String(device))))
+            << run.err.toStdString();
+        QFile traceFile(file("tty.trace"));
+        ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(traceFile.readAll());
+        EXPECT_TRUE(trace.contains(QStringLiteral(" ms open %1: failed: %1 is not a serial adapter")
+                                       .arg(QLatin1String(device))))
+            << trace.toStdString();
+        EXPECT_FALSE(trace.contains(" ms sent ")) << trace.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CommandLine, ReadTrace,
                          ::testing::Values(TraceCase{"masked", false}, TraceCase{"kept", true}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -840,10 +927,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"igate-config: \"nocall\" não é um indicativo: O indicativo NOCALL não tem "
                     "dígito, portanto não é um indicativo."}},
         LocaleCase{"unknown_command",
+                   {"frob"},
+                   nullptr,
+                   2,
+                   {"igate-config: comando desconhecido \"frob\"", "Uso:"}},
+        LocaleCase{"misspelt_command",
                    {"reed"},
                    nullptr,
                    2,
-                   {"igate-config: comando desconhecido \"reed\"", "Uso:"}},
+                   {"igate-config: comando desconhecido \"reed\"; você quis dizer read?\n"
+                    "Execute \"igate-config --help\" para ver as opções e exemplos.\n"}},
+        LocaleCase{"counted_text",
+                   {"set", "--port", "/nonexistent/igate-port", "wifi_password=-"},
+                   nullptr,
+                   2,
+                   {"igate-config: set: a entrada padrão terminou antes da linha necessária para "
+                    "o valor KEY=-"}},
         LocaleCase{"missing_port",
                    {"read", "--port", "/nonexistent/igate-port"},
                    nullptr,

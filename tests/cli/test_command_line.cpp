@@ -223,11 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"empty_line_is_an_empty_value", "\n", 1, Lines{""}, ""},
         LinesCase{"two_in_order", "first\nsecond\n", 2, Lines{"first", "second"}, ""},
         LinesCase{"not_utf8_kept_for_the_check", "caf\xe9\n", 1, Lines{"caf\xe9"}, ""},
-        LinesCase{"nothing", "", 1, std::nullopt, "ended after 0 of the 1 values"},
-        LinesCase{"too_few", "one\n", 2, std::nullopt, "ended after 1 of the 2 values"},
-        LinesCase{"too_many", "one\ntwo\n", 1, std::nullopt, "holds 2 lines, but 1 values"},
-        LinesCase{"a_whole_file", "{\n  \"wifi_ssid\": \"x\"\n}\n", 1, std::nullopt,
-                  "holds 3 lines"}),
+        // Counted texts take the form for their number.
+        LinesCase{"nothing", "", 1, std::nullopt,
+                  "standard input ended before the line needed for the KEY=- value"},
+        LinesCase{"too_few", "one\n", 2, std::nullopt,
+                  "standard input ended after 1 of the 2 lines needed, one for each KEY=- value"},
+        LinesCase{"too_many", "one\ntwo\n", 1, std::nullopt,
+                  "standard input must hold 1 line, for the one KEY=- value, but it holds 2"},
+        LinesCase{"a_whole_file", "{\n  \"wifi_ssid\": \"x\"\n}\n", 2, std::nullopt,
+                  "standard input must hold 2 lines, one for each KEY=- value, but it holds 3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, Utf8IsToldFromOtherBytes)
@@ -242,7 +246,8 @@ struct BadLine
 {
     const char *name;
     QStringList arguments;
-    const char *error; // the whole one-line message
+    std::string error; // the whole one-line message
+    bool usage = true; // the synopsis follows: not when the line says what to do
 };
 
 class BadCommandLines : public ::testing::TestWithParam<BadLine>
@@ -255,14 +260,25 @@ TEST_P(BadCommandLines, AreRefusedWithOneLine)
     const ParsedCommandLine parsed = ParseCommandLine(line.arguments);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.error.toStdString(), line.error);
+    EXPECT_EQ(parsed.showUsage, line.usage);
 }
+
+const std::string kLongArgument(5000, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadCommandLines,
     ::testing::Values(
         BadLine{"unknown_option", Args({"read", "--port", "P", "--frobnicate"}),
                 "unknown option --frobnicate"},
-        BadLine{"unknown_command", Args({"reed", "--port", "P"}), "unknown command \"reed\""},
+        BadLine{"misspelt_command", Args({"reed", "--port", "P"}),
+                "unknown command \"reed\"; did you mean read?", false},
+        BadLine{"unknown_command", Args({"frob"}), "unknown command \"frob\""},
+        BadLine{"misspelt_option", Args({"read", "--prot", "P"}),
+                "unknown option --prot; did you mean --port?", false},
+        BadLine{"misspelt_option_with_value", Args({"read", "--prot=P"}),
+                "unknown option --prot; did you mean --port?", false},
+        BadLine{"misspelt_flag", Args({"write", "--no-verfy"}),
+                "unknown option --no-verfy; did you mean --no-verify?", false},
         BadLine{"missing_port", Args({"read"}), "read needs --port PORT"},
         BadLine{"missing_value", Args({"read", "--port"}), "--port needs a value"},
         BadLine{"empty_value", Args({"read", "--port="}), "--port needs a value"},
@@ -277,17 +293,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "set: \"aprs_filter\" is not KEY=VALUE"},
         BadLine{"set_no_key", Args({"set", "--port", "P", "=m/50"}),
                 "set: \"=m/50\" is not KEY=VALUE"},
-        BadLine{"set_unknown_key", Args({"set", "--port", "P", "aprs_fltr=m/50"}),
-                "set: unknown key \"aprs_fltr\" (the keys are wifi_ssid, wifi_password, "
-                "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)"},
+        BadLine{"set_misspelt_key", Args({"set", "--port", "P", "aprs_filtr=m/50"}),
+                "set: unknown key \"aprs_filtr\"; did you mean aprs_filter?", false},
+        BadLine{"set_unknown_key", Args({"set", "--port", "P", "colour=red"}),
+                "set: unknown key \"colour\" (the keys are wifi_ssid, wifi_password, "
+                "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)",
+                false},
         // A value is refused only when the device could not store it as it is.
         BadLine{"set_too_long", Args({"set", "--port", "P", "aprs_port=145800"}),
-                "set: aprs_port: at most 5 bytes, not 6"},
+                "set: aprs_port: at most 5 bytes, not 6", false},
         BadLine{"set_out_of_range", Args({"set", "--port", "P", "max_packets=100"}),
-                "set: max_packets: a whole number from -9 to 99"},
+                "set: max_packets: a whole number from -9 to 99", false},
         BadLine{"set_marker", Args({"set", "--port", "P", "aprs_filter=m/50]^"}),
                 "set: aprs_filter: holds \"]^\", which the device takes for the start or end of a "
-                "message"},
+                "message",
+                false},
         BadLine{"set_key_twice", Args({"set", "--port", "P", "aprs_filter=a", "aprs_filter=b"}),
                 "set: aprs_filter given twice"},
         BadLine{"output_for_write", Args({"write", "-o", "f", "--port", "P", "x"}),
@@ -302,16 +322,38 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte that is not UTF-8 reaches the arguments as U+FFFD.
         BadLine{"set_not_utf8",
                 {"set", "--port", "P", QString::fromUtf8("wifi_ssid=caf\xe9")},
-                "set: wifi_ssid: holds bytes that are not UTF-8 text"},
+                "set: wifi_ssid: holds bytes that are not UTF-8 text",
+                false},
         BadLine{"set_not_utf8_secret",
                 {"set", "--port", "P", QStringLiteral("wifi_password=a") + QChar(0xfffd)},
-                "set: wifi_password: holds bytes that are not UTF-8 text"},
+                "set: wifi_password: holds bytes that are not UTF-8 text",
+                false},
         BadLine{"set_stdin_key_twice",
                 Args({"set", "--port", "P", "wifi_password=-", "wifi_password=x"}),
                 "set: wifi_password given twice"},
-        BadLine{"set_stdin_unknown_key", Args({"set", "--port", "P", "wifi_pass=-"}),
-                "set: unknown key \"wifi_pass\" (the keys are wifi_ssid, wifi_password, "
-                "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)"}),
+        BadLine{"set_stdin_misspelt_key", Args({"set", "--port", "P", "wifi_pass=-"}),
+                "set: unknown key \"wifi_pass\"; did you mean wifi_password?", false},
+        // --trace records a serial line: the modes without one refuse it.
+        BadLine{"trace_for_ports", Args({"ports", "--trace", "t"}),
+                "--trace is only for read, write, set and the window: ports does not use the "
+                "serial line"},
+        BadLine{"trace_for_check", Args({"check", "f.json", "--trace=t"}),
+                "--trace is only for read, write, set and the window: check does not use the "
+                "serial line"},
+        BadLine{"trace_for_passcode", Args({"passcode", "N0CALL", "--trace", "t"}),
+                "--trace is only for read, write, set and the window: passcode does not use the "
+                "serial line"},
+        // Names echoed are escaped and cut: the message stays one line.
+        BadLine{"command_with_a_line_end", Args({"x\ny"}), "unknown command \"x\\ny\""},
+        BadLine{"option_with_an_escape", Args({"--x\x1b[2J"}), "unknown option --x\\x1b[2J"},
+        BadLine{"huge_argument",
+                {"read", "--port", "P", QString::fromStdString(kLongArgument)},
+                "read: unexpected argument \"" + std::string(60, 'a') + "\u2026"
+                    + std::string(59, 'a') + "\""},
+        BadLine{"set_key_with_a_tab", Args({"set", "--port", "P", "a\tb=1"}),
+                "set: unknown key \"a\\tb\" (the keys are wifi_ssid, wifi_password, "
+                "aprs_server, aprs_port, aprs_login, aprs_passcode, aprs_filter, max_packets)",
+                false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FrontEnd

@@ -1132,6 +1132,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "A settings reply started but never ended."}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A line that echoes every byte (a loopback plug, a modem with echo on, the
+// wrong port) gives the write frame back: what was heard shows its start,
+// never a byte of the Wi-Fi password or the passcode.
+TEST_F(ExchangeFixture, EchoedWriteFrameShowsNoSecret)
+{
+    link.answer = [](const std::string &message) {
+        return message;
+    };
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    ASSERT_EQ(exchanges.lastOutcome().kind, OutcomeKind::NotConfirmed);
+    EXPECT_EQ(exchanges.lastOutcome().heard.sample, "^WRITECONFIGS^[MyWIFI **********");
+    EXPECT_NE(JoinedDetails(window).find("It sent: \"^WRITECONFIGS^[MyWIFI **********\""),
+              std::string::npos)
+        << JoinedDetails(window);
+}
+
+// The sample is cut from the buffer masked as a whole: the blanks that the
+// sample folds into one still count for the secrets' places.
+TEST(DescribeHeardTest, MasksByPlaceBeforeCutting)
+{
+    ConfigTexts texts = kDefaults;
+    texts[WifiSsid] = "";
+    texts[WifiPassword] = "12345678901234567890123456789012345678901234567890";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {BuildWriteFrame(texts), "^WRITECONFIGS^[ ****************"},
+        {"rst:0x1\r\n" + BuildWriteFrame(texts), "rst:0x1 ^WRITECONFIGS^[ ********"},
+        // A frame cut before its record: nothing to mask.
+        {"^WRITECONFIGS^", "^WRITECONFIGS^"},
+        // The device's reply marker, even inside a frame, means a reply began.
+        {"^WRITECONFIGS^[^CONFIGS^[", ""},
+    };
+    for (const auto &[buffer, sample] : cases)
+        EXPECT_EQ(DescribeHeard(buffer).sample, sample) << buffer;
+}
+
 // ---------------------------------------------------------------- states
 
 TEST_F(ExchangeFixture, EventsOutsideTheirStateChangeNothing)
@@ -1173,7 +1210,10 @@ TEST(ExchangeFailure, AnUnexpectedFailureEndsTheExchangeAndSaysSo)
 
     exchanges.writeConfig();
 
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure: no texts"});
+    // The exception's own words stay out of what the user sees.
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure inside the program: "
+                                                        "the exchange was stopped."});
+    EXPECT_EQ(exchanges.lastOutcome().detail, "no texts");
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Failed);
     EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
     EXPECT_TRUE(window.buttonsEnabled);

@@ -67,4 +67,22 @@ TEST(MessageTest, NestedMessagesKeepTheirPlace)
     EXPECT_TRUE(rule.inner.empty());
 }
 
+// A counted message takes the English form for one only when the count is
+// one; %n is filled in either form, and the other values as usual.
+TEST(MessageTest, CountedMessagesTakeTheEnglishFormForOne)
+{
+    const auto broke = [](long long bytes) {
+        return igate::FormatMessage(igate::MakeCountedMessage(
+            "Exchange", IGATE_TR_N("Exchange", "broke off after %n bytes of %1"),
+            "broke off after %n byte of %1", bytes, "187"));
+    };
+    EXPECT_EQ(broke(0), "broke off after 0 bytes of 187");
+    EXPECT_EQ(broke(1), "broke off after 1 byte of 187");
+    EXPECT_EQ(broke(2), "broke off after 2 bytes of 187");
+    EXPECT_EQ(broke(-1), "broke off after -1 bytes of 187");
+    // Without a count, %n stays as it is, as any placeholder without a value.
+    EXPECT_EQ(igate::FillTemplate("%n of %1", {"x"}), "%n of x");
+    EXPECT_EQ(igate::FillTemplate("%n%%n", {}, 3), "3%n");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -38,6 +39,7 @@ struct FakeSystem final : igate::PortSystem
     bool listedInGroup = false;
     bool hasGroup = false;
     std::vector<PortHolder> holding;
+    std::vector<igate::StaleLock> stale;
     std::vector<std::string> ports;
 
     int probeOpen(const std::string &) const override { return probeError; }
@@ -51,6 +53,7 @@ struct FakeSystem final : igate::PortSystem
     bool userListedInGroup(unsigned) const override { return listedInGroup; }
     bool processHasGroup(unsigned) const override { return hasGroup; }
     std::vector<PortHolder> holders(const std::string &) const override { return holding; }
+    std::vector<igate::StaleLock> staleLocks(const std::string &) const override { return stale; }
     std::vector<std::string> portsFound() const override { return ports; }
     std::string errorText(int error) const override
     {
@@ -97,6 +100,19 @@ FakeSystem Listed(FakeSystem system, bool listed, bool has)
 FakeSystem HeldBy(FakeSystem system, std::vector<PortHolder> holders)
 {
     system.holding = std::move(holders);
+    return system;
+}
+
+FakeSystem LeftLocked(FakeSystem system, std::vector<igate::StaleLock> locks)
+{
+    system.stale = std::move(locks);
+    return system;
+}
+
+// A device file with its numbers, as Linux gives them.
+FakeSystem Device(FakeSystem system, unsigned major, unsigned minor)
+{
+    system.facts = FileFacts{0, 5, kCharDevice | 0666, major, minor};
     return system;
 }
 
@@ -232,6 +248,110 @@ const std::vector<DiagnosisCase> &Cases()
          OpenFailure::NotSerial,
          {"/dev/null is not a serial port"},
          {"in use", "bash", "pid"}},
+        // A lock file whose program has ended: which file, that its program
+        // is gone, and the command that removes it.
+        {"StaleLockOfAnotherUserGetsTheSudoCommand",
+         Tried("/dev/ttyUSB0"),
+         LeftLocked(Probing(0), {{"/run/lock/LCK..ttyUSB0", 4242, "bob", false}}),
+         OpenFailure::StaleLock,
+         {"/dev/ttyUSB0 is locked by the lock file /run/lock/LCK..ttyUSB0, but the program "
+          "that made it (pid 4242) is no longer running.",
+          "It belongs to the user \"bob\"", "\n    sudo rm /run/lock/LCK..ttyUSB0"},
+         {"library text", "in use"}},
+        {"StaleLockOfAnUnnamedUser",
+         Tried("/dev/ttyUSB0"),
+         LeftLocked(Probing(0), {{"/run/lock/LCK..ttyUSB0", 4242, "", false}}),
+         OpenFailure::StaleLock,
+         {"It belongs to another user", "    sudo rm /run/lock/LCK..ttyUSB0"},
+         {"\"\""}},
+        {"OwnStaleLockNeedsNoSudo",
+         Tried("/dev/pts/3"),
+         LeftLocked(Probing(0), {{"/tmp/LCK..pts_3", 77, "me", true}}),
+         OpenFailure::StaleLock,
+         {"Remove the lock file, then try again:", "\n    rm /tmp/LCK..pts_3"},
+         {"sudo"}},
+        {"ALiveHolderComesBeforeAStaleLock",
+         Tried("/dev/ttyUSB0"),
+         LeftLocked(HeldBy(Probing(0), {{4242, "minicom"}}),
+                    {{"/run/lock/LCK..ttyUSB0", 99, "bob", false}}),
+         OpenFailure::InUse,
+         {"minicom (pid 4242)"},
+         {"sudo rm"}},
+        {"LockPathIsQuotedForTheShell",
+         Tried("/dev/my port"),
+         LeftLocked(Probing(0), {{"/run/lock/LCK..my port's", 4242, "bob", false}}),
+         OpenFailure::StaleLock,
+         {"    sudo rm '/run/lock/LCK..my port'\\''s'"},
+         {}},
+        // The computer's own terminals are refused before any open.
+        {"ControllingTerminalIsNoAdapter",
+         Tried("/dev/tty"),
+         WithPorts(Device(Probing(0), 5, 0), {"/dev/ttyUSB0"}),
+         OpenFailure::OwnTerminal,
+         {"/dev/tty is not a serial adapter", "Serial ports found:", "/dev/ttyUSB0"},
+         {"library text"}},
+        {"ConsoleIsNoAdapter",
+         Tried("/dev/console"),
+         Device(Probing(EACCES), 5, 1),
+         OpenFailure::OwnTerminal,
+         {"/dev/console is not a serial adapter"},
+         {"Permission"}},
+        {"PseudoTerminalMasterIsNoAdapter",
+         {"/tmp/link", "/dev/ptmx", ""},
+         Device(Probing(0), 5, 2),
+         OpenFailure::OwnTerminal,
+         {"/tmp/link (/dev/ptmx on this system) is not a serial adapter"},
+         {}},
+        {"VirtualConsoleIsNoAdapter",
+         Tried("/dev/tty2"),
+         Device(Probing(0), 4, 2),
+         OpenFailure::OwnTerminal,
+         {"/dev/tty2 is not a serial adapter"},
+         {}},
+        {"FirstSerialPortIsNoConsole",
+         Tried("/dev/ttyS0"),
+         Device(Probing(0), 4, 64),
+         OpenFailure::Other,
+         {"Could not open /dev/ttyS0: library text."},
+         {"not a serial adapter"}},
+        {"PseudoTerminalSlaveIsKept",
+         Tried("/dev/pts/3"),
+         Device(Probing(0), 136, 3),
+         OpenFailure::Other,
+         {"Could not open /dev/pts/3"},
+         {"not a serial adapter"}},
+        {"UsbAdapterIsKept",
+         Tried("/dev/ttyUSB0"),
+         Device(Probing(0), 188, 0),
+         OpenFailure::Other,
+         {"Could not open /dev/ttyUSB0"},
+         {"not a serial adapter"}},
+        // Names that came from outside are escaped and cut, so a message keeps
+        // its lines.
+        {"NameWithALineEndIsEscaped",
+         {"/dev/ttyUSB0\nrm -rf", "/dev/ttyUSB0\nrm -rf", ""},
+         Probing(ENOENT),
+         OpenFailure::Missing,
+         {"There is no serial port /dev/ttyUSB0\\nrm -rf."},
+         {"USB0\nrm"}},
+        {"NameThatIsNoPortIsEscaped",
+         {"COM\x1b[2J99999999999", std::nullopt, ""},
+         Probing(0),
+         OpenFailure::Missing,
+         {"\"COM\\x1b[2J99999999999\" names no serial port."},
+         {"\x1b"}},
+        {"HugeNameIsCut",
+         Tried("/dev/" + std::string(5000, 'x')),
+         Probing(ENOENT),
+         OpenFailure::Missing,
+         {"There is no serial port /dev/xxx", "xxx\u2026xxx", "xxx.\n"},
+         {std::string(200, 'x')}},
+        {"PermissionCommandQuotesThePath",
+         Tried("/dev/tty USB0"),
+         Owned(Probing(EACCES), kDialout, 0600),
+         OpenFailure::Permission,
+         {"sudo chmod a+rw '/dev/tty USB0'"},
+         {}},
         {"OpensPlainlyWithNoHolderGivesTheLibrarysWords",
          Tried("/dev/ttyUSB0"),
          Probing(0),
@@ -316,6 +436,63 @@ TEST(LockFilePaths, NameTheLockAsQtAndUucpToolsDo)
         EXPECT_NE(std::find(paths.begin(), paths.end(), lock), paths.end())
             << device << " -> " << lock;
     }
+}
+
+// The computer's own terminals by their real device numbers, and what must
+// keep working: a pseudo-terminal's other end (the simulator) and /dev/null
+// (no terminal at all, told apart later).
+TEST(HostDiagnosis, ComputersOwnTerminalsAreKnownByTheirNumbers)
+{
+    for (const char *path : {"/dev/tty", "/dev/ptmx", "/dev/console", "/dev/tty0"}) {
+        if (::access(path, F_OK) != 0)
+            continue; // not every container has each of them
+        EXPECT_TRUE(igate::NamesComputersOwnTerminal(path)) << path;
+    }
+    igate::test::Pty pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error();
+    EXPECT_FALSE(igate::NamesComputersOwnTerminal(pty.slavePath()));
+    EXPECT_FALSE(igate::NamesComputersOwnTerminal("/dev/null"));
+    EXPECT_FALSE(igate::NamesComputersOwnTerminal("/dev/igate-test-no-such-port"));
+}
+
+// A lock file in /tmp (one of the lock folders) naming a process that has
+// ended: found, with this user as its owner; one naming a live process is no
+// stale lock.
+TEST(HostDiagnosis, LockOfAnEndedProcessIsStale)
+{
+    igate::test::Pty pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error();
+    const std::string device = pty.slavePath(); // /dev/pts/N
+    const std::string lock = "/tmp/LCK..pts_" + device.substr(device.rfind('/') + 1);
+    ASSERT_NE(::access(lock.c_str(), F_OK), 0) << lock << " is left from elsewhere";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0); // its pid now names no process
+    const auto writeLock = [&](long pid) {
+        FILE *file = std::fopen(lock.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "%10ld\n", pid);
+        std::fclose(file);
+    };
+    const auto system = igate::MakeHostPortSystem();
+
+    writeLock(child);
+    const std::vector<igate::StaleLock> stale = system->staleLocks(device);
+    const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(device), *system);
+    writeLock(::getpid());
+    const std::vector<igate::StaleLock> live = system->staleLocks(device);
+    ::unlink(lock.c_str());
+
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].path, lock);
+    EXPECT_EQ(stale[0].pid, child);
+    EXPECT_TRUE(stale[0].ownedByUser);
+    EXPECT_EQ(diagnosis.cause, OpenFailure::StaleLock);
+    EXPECT_NE(igate::FormatDiagnosis(diagnosis).find("    rm " + lock), std::string::npos)
+        << igate::FormatDiagnosis(diagnosis);
+    EXPECT_TRUE(live.empty());
 }
 
 TEST(ModeText, ReadsLikeLs)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,12 +110,16 @@ TEST(PortDisplayText, OneLineWithWhatIsKnown)
     PortFacts vendorOnly = Plain("/dev/ttyACM1");
     vendorOnly.vendorId = 0x303A;
     vendorOnly.description = "  ";
+    // A USB device names itself: its description may hold anything.
+    PortFacts odd = Usb("/dev/ttyUSB2", 0x1A86, 0x7523, "Serial\nFake: ok\x1b[2J");
     const std::vector<std::pair<PortFacts, std::string>> cases = {
         {cp2102, "/dev/ttyUSB0 — CP2102 USB to UART Bridge Controller (Silicon Labs CP210x, "
                  "10C4:EA60) — likely iGate"},
         {byMaker, "/dev/ttyUSB1 — Prolific (067B:2303)"},
         {vendorOnly, "/dev/ttyACM1 (Espressif USB serial, 303A:?) — likely iGate"},
         {Plain("/dev/ttyS0"), "/dev/ttyS0"},
+        {odd, "/dev/ttyUSB2 — Serial\\nFake: ok\\x1b[2J (WCH CH340/CH341, 1A86:7523) — likely "
+              "iGate"},
     };
     for (const auto &[facts, text] : cases) {
         ListedPorts source;
@@ -212,8 +217,100 @@ TEST_F(LastPortFile, KeepsOnlyThePortName)
     setting.save("COM4");
     EXPECT_EQ(igate::LastPortSetting(path()).load(), QString("COM4"));
     QSettings stored(path(), QSettings::IniFormat);
-    EXPECT_EQ(stored.allKeys(), QStringList{"serial/lastPort"});
+    EXPECT_EQ(stored.allKeys(), (QStringList{"serial/earlierPorts", "serial/lastPort"}));
+    EXPECT_EQ(stored.value("serial/earlierPorts").toStringList(), QStringList{"/dev/ttyUSB0"});
 }
+
+// The last port first, then the ones before it, newest first: a port used
+// again moves to the front, and the oldest drops out past the few kept.
+TEST_F(LastPortFile, RemembersAFewPortsNewestFirst)
+{
+    const igate::LastPortSetting setting(path());
+    EXPECT_EQ(setting.recent(), QStringList());
+    for (const char *name : {"a", "b", "c", "a", "d", "e", "f"})
+        setting.save(name);
+    const QStringList expected{"f", "e", "d", "a", "c"};
+    static_assert(igate::kRememberedPortCount == 5);
+    EXPECT_EQ(igate::LastPortSetting(path()).recent(), expected);
+    EXPECT_EQ(igate::LastPortSetting(path()).load(), QString("f"));
+
+    setting.save("f"); // the last port again: nothing moves
+    setting.save("/tmp/igate-sim.Xq3kLp/igate, with a comma");
+    EXPECT_EQ(igate::LastPortSetting(path()).recent(),
+              (QStringList{"/tmp/igate-sim.Xq3kLp/igate, with a comma", "f", "e", "d", "a"}));
+}
+
+// The earlier ports as they may stand in a file edited by hand: what is no
+// port name, a name given twice or the last port again is passed over, and
+// no more than the few are taken.
+TEST_F(LastPortFile, EarlierPortsIgnoreWhatIsNoPortName)
+{
+    const std::vector<std::pair<QByteArray, QStringList>> cases = {
+        {"[serial]\nlastPort=COM3\nearlierPorts=/dev/ttyUSB0, /dev/ttyACM0\n",
+         {"COM3", "/dev/ttyUSB0", "/dev/ttyACM0"}},
+        {"[serial]\nearlierPorts=/dev/ttyUSB0\n", {"/dev/ttyUSB0"}}, // one: read as a text
+        {"[serial]\nlastPort=COM3\nearlierPorts=\n", {"COM3"}},
+        {"[serial]\nlastPort=COM3\nearlierPorts=COM3, COM4, COM4, \"  \", COM5\n",
+         {"COM3", "COM4", "COM5"}},
+        {"[serial]\nlastPort=a\nearlierPorts=b, c, d, e, f, g, h\n", {"a", "b", "c", "d", "e"}},
+        {"[serial]\nearlierPorts=\"a\\nb\", c\n", {"c"}},
+        {"[serial]\nearlierPorts=" + QByteArray(5000, 'x') + ", d\n", {"d"}},
+        {"[serial]\nearlierPorts=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x7)\n", {}},
+        {"[serial]\nearlierPorts=@ByteArray(abc)\n", {}},
+        {"[other]\nearlierPorts=/dev/ttyUSB0\n", {}},
+        {"\xff\xfe garbage [[[\n", {}},
+    };
+    for (const auto &[content, expected] : cases) {
+        writeRaw(content);
+        EXPECT_EQ(igate::LastPortSetting(path()).recent(), expected)
+            << content.left(60).toStdString();
+    }
+}
+
+// The popup offers the ports used before that the ports found do not list,
+// newest first, marked when they are gone.
+TEST(RecentPorts, OfferedAfterTheFoundOnes)
+{
+    FoundPort usb;
+    usb.path = "/dev/ttyUSB0";
+    usb.stableName = "/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0";
+    const QStringList recent{"/tmp/igate-sim.Xq3kLp/igate", "/dev/ttyUSB0",
+                             "/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0", "COM7"};
+    const auto present = [](const QString &name) {
+        return name != "COM7";
+    };
+
+    const std::vector<igate::RecentPort> offered
+        = igate::RecentPortsToOffer(recent, {usb}, present);
+
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].name, QString("/tmp/igate-sim.Xq3kLp/igate"));
+    EXPECT_TRUE(offered[0].present);
+    EXPECT_EQ(offered[1].name, QString("COM7"));
+    EXPECT_FALSE(offered[1].present);
+    EXPECT_EQ(igate::RecentPortDisplayText(offered[0]),
+              QString("/tmp/igate-sim.Xq3kLp/igate — used before"));
+    EXPECT_EQ(igate::RecentPortDisplayText(offered[1]),
+              QString("COM7 — used before, not present now"));
+}
+
+#ifndef _WIN32
+TEST_F(LastPortFile, PresentMeansTheDeviceExistsNow)
+{
+    QFile device(dir.filePath("ttyFake0"));
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(device.fileName(), dir.filePath("link")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+
+    EXPECT_TRUE(igate::PortPresent(device.fileName()));
+    EXPECT_TRUE(igate::PortPresent(dir.filePath("link")));
+    EXPECT_FALSE(igate::PortPresent(dir.filePath("dangling"))); // a simulator that ended
+    EXPECT_FALSE(igate::PortPresent(dir.filePath("missing")));
+    EXPECT_FALSE(igate::PortPresent("igate-test-no-such-tty")); // looked for in /dev
+    EXPECT_FALSE(igate::PortPresent("COM0"));                   // names no port
+    EXPECT_TRUE(igate::PortPresent("null"));                    // /dev/null
+}
+#endif
 
 // The file can be edited by hand: what is not a port name is ignored.
 TEST_F(LastPortFile, IgnoresWhatIsNoPortName)

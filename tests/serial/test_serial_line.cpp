@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailedOpenCase{"/dev/ttySTM97", "There is no serial port /dev/ttySTM97.", "names no"},
         // What every process has open is no serial port, not one in use.
         FailedOpenCase{"/dev/null", "/dev/null is not a serial port", "in use"},
+        // The computer's own terminals would open: refused before that.
+        FailedOpenCase{"/dev/ptmx", "/dev/ptmx is not a serial adapter", "in use"},
+        FailedOpenCase{"/dev/tty", "/dev/tty is not a serial adapter", "in use"},
         FailedOpenCase{"COM0", "\"COM0\" names no serial port.", "in use"}),
     [](const auto &info) {
         std::string name;

@@ -165,7 +165,8 @@ struct SecretCase
 {
     const char *name;
     bool keepSecrets;
-    bool sent; // a write frame sent, else a reply received
+    bool sent;       // sent by the host, else received
+    bool writeFrame; // a write frame, else a reply
 };
 
 class TracedSecrets
@@ -174,20 +175,25 @@ class TracedSecrets
 {
 };
 
+// Either direction may carry either: a line that echoes gives the write
+// frame back.
 TEST_P(TracedSecrets, AreMaskedUnlessKept)
 {
     const SecretCase &c = GetParam();
     TracingLink link = makeLink(c.keepSecrets);
     link.open();
+    const std::string bytes = c.writeFrame ? BuildWriteFrame(kSettings) : Reply(kSettings);
     if (c.sent) {
-        link.send(BuildWriteFrame(kSettings));
+        link.send(bytes);
     } else {
-        inner_.reads = {Reply(kSettings)};
-        ASSERT_EQ(link.readWaiting(), Reply(kSettings)); // the exchanges get the real bytes
+        inner_.reads = {bytes};
+        ASSERT_EQ(link.readWaiting(), bytes); // the exchanges get the real bytes
     }
     const std::string trace = all();
     for (const std::string &secret : {kSettings[WifiPassword], kSettings[AprsPasscode]})
         EXPECT_EQ(trace.find(secret) != std::string::npos, c.keepSecrets) << trace;
+    // Nor in hex: "13023" is 31 33 30 32 33.
+    EXPECT_EQ(trace.find("31 33 30 32 33") != std::string::npos, c.keepSecrets) << trace;
     // The rest of the record stays readable either way.
     EXPECT_NE(trace.find("HamShack"), std::string::npos);
     EXPECT_NE(trace.find("N0CALL-10"), std::string::npos);
@@ -195,38 +201,56 @@ TEST_P(TracedSecrets, AreMaskedUnlessKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracing, TracedSecrets,
-                         ::testing::Values(SecretCase{"reply_masked", false, false},
-                                           SecretCase{"reply_kept", true, false},
-                                           SecretCase{"write_frame_masked", false, true},
-                                           SecretCase{"write_frame_kept", true, true}),
+                         ::testing::Values(SecretCase{"reply_masked", false, false, false},
+                                           SecretCase{"reply_kept", true, false, false},
+                                           SecretCase{"write_frame_masked", false, true, true},
+                                           SecretCase{"write_frame_kept", true, true, true},
+                                           SecretCase{"echoed_write_frame_masked", false, false,
+                                                      true},
+                                           SecretCase{"echoed_write_frame_kept", true, false, true},
+                                           SecretCase{"reply_sent_masked", false, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Noise, a reply whose record holds a zero byte (the receive buffer drops it,
-// so it does not count), noise, and a second reply.
+// so it does not count), noise, a second reply, and an echoed write frame.
+ConfigTexts OtherSettings()
+{
+    ConfigTexts other = kSettings;
+    other[WifiPassword] = "^CONFIGS^";
+    other[AprsPasscode] = "-1";
+    return other;
+}
+
+ConfigTexts EchoedSettings()
+{
+    ConfigTexts echoed = kSettings;
+    echoed[WifiPassword] = "978675645342";
+    echoed[AprsPasscode] = "60718";
+    return echoed;
+}
+
 std::string ReplyStream()
 {
     std::string withZero = Reply(kSettings);
     withZero.insert(withZero.find("correct") + 3, 1, '\0');
-    ConfigTexts other = kSettings;
-    other[WifiPassword] = "^CONFIGS^";
-    other[AprsPasscode] = "-1";
-    return "boot\r\n^CONF" + withZero + "noise ^" + Reply(other);
+    return "boot\r\n^CONF" + withZero + "noise ^" + Reply(OtherSettings())
+           + BuildWriteFrame(EchoedSettings()) + "^PRINTCONFIGS^\n";
 }
 
 std::string ExpectedMaskedStream()
 {
     std::string withZero = "iGate ready\r\n^CONFIGS^[" + MaskedRecord(kSettings) + "]^\r\n";
     withZero.insert(withZero.find("^[") + 2 + kConfigLayout[WifiPassword].offset + 3, 1, '\0');
-    ConfigTexts other = kSettings;
-    other[WifiPassword] = "^CONFIGS^";
-    return "boot\r\n^CONF" + withZero + "noise ^iGate ready\r\n^CONFIGS^[" + MaskedRecord(other)
-           + "]^\r\n";
+    return "boot\r\n^CONF" + withZero + "noise ^iGate ready\r\n^CONFIGS^["
+           + MaskedRecord(OtherSettings()) + "]^\r\n^WRITECONFIGS^["
+           + MaskedRecord(EchoedSettings()) + "]^WRITECONFIGS^\n^PRINTCONFIGS^\n";
 }
 
 TEST(SecretMask, MasksExactlyTheSecretFieldsOfEveryRecord)
 {
-    SecretMask mask(kReplyStart);
+    SecretMask mask;
     EXPECT_EQ(mask.apply(ReplyStream()), ExpectedMaskedStream());
+    EXPECT_EQ(MaskSecrets(ReplyStream()), ExpectedMaskedStream());
 }
 
 // The stream cut into three reads at every position (and a second cut every
@@ -237,7 +261,7 @@ TEST(SecretMask, FollowsTheStreamAcrossReads)
     const std::string expected = ExpectedMaskedStream();
     for (std::size_t first = 0; first <= stream.size(); ++first) {
         for (std::size_t second = first; second <= stream.size(); second += 7) {
-            SecretMask mask(kReplyStart);
+            SecretMask mask;
             // One statement per read: the order of the calls matters.
             std::string masked = mask.apply(stream.substr(0, first));
             masked += mask.apply(stream.substr(first, second - first));
@@ -269,10 +293,9 @@ TEST_P(SecretsWithAMarkerInAValue, StayMasked)
     const std::string frame = BuildWriteFrame(texts);
     const std::string reply = "^CONFIGS^[" + EncodeConfigRecord(texts) + "]^\r\n";
     for (const auto &[marker, stream] :
-         {std::pair{std::string_view("^WRITECONFIGS^["), frame}, std::pair{kReplyStart, reply}}) {
+         {std::pair{kWriteFrameStart, frame}, std::pair{kReplyStart, reply}}) {
         SCOPED_TRACE(std::string(marker));
-        SecretMask mask(marker);
-        const std::string masked = mask.apply(stream);
+        const std::string masked = MaskSecrets(stream);
         const std::size_t record = stream.find(marker) + marker.size();
         for (const ConfigField field : {WifiPassword, AprsPasscode}) {
             const FieldLayout &layout = kConfigLayout[field];

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -291,6 +294,43 @@ TEST_F(SavedFile, UnreadableAndOversizedFilesAreRefusedByName)
     const SettingsParse big = LoadSettingsFile(large, MissingKeys::Allow);
     EXPECT_FALSE(big.values);
     EXPECT_TRUE(big.error.contains(QStringLiteral("larger than"))) << big.error.toStdString();
+}
+
+// What is no regular file is refused at once, naming the path and what it
+// is: a named pipe nobody writes to would be waited on for ever, and a
+// device is never opened (a serial adapter would reset its board).
+TEST_F(SavedFile, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QString pipe = path("pipe.json");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = path("socket.json");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(),
+                static_cast<std::size_t>(socketName.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    const QString linkToPipe = path("link.json");
+    ASSERT_TRUE(QFile::link(pipe, linkToPipe));
+
+    const std::pair<QString, QString> cases[] = {
+        {pipe, pipe + QStringLiteral(": a named pipe, not a settings file")},
+        {linkToPipe, linkToPipe + QStringLiteral(": a named pipe, not a settings file")},
+        {dir_.path(), dir_.path() + QStringLiteral(": a folder, not a settings file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("/dev/null: a device, not a settings file")},
+        {socketPath, socketPath + QStringLiteral(": a socket, not a settings file")},
+    };
+    for (const auto &[file, error] : cases) {
+        const SettingsParse parse = LoadSettingsFile(file, MissingKeys::Refuse);
+        EXPECT_FALSE(parse.values) << file.toStdString();
+        EXPECT_TRUE(parse.error.startsWith(error)) << parse.error.toStdString();
+        EXPECT_TRUE(parse.error.contains(QStringLiteral("standard input, given as -")))
+            << parse.error.toStdString();
+    }
+    close(listener);
 }
 
 // A pipe that delivers the file in two pieces, the second only once the

@@ -68,6 +68,9 @@ TEST_P(BadSettingsJson, IsRefusedNamingKeyAndRule)
     EXPECT_STREQ(parse.error.context, "SettingsFile");
     EXPECT_NE(message.find(input.key), std::string::npos) << message;
     EXPECT_NE(message.find(input.rule), std::string::npos) << message;
+    // The JSON library's own words never reach the user.
+    for (const char *library : {"exception", "syntax error", "parse error", "literal", "overflow"})
+        EXPECT_EQ(message.find(library), std::string::npos) << message;
 }
 
 const std::string k31 = std::string(31, 's');
@@ -84,10 +87,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"too_large", "{" + std::string(kMaxSettingsJsonBytes, ' ') + "}",
                  MissingKeys::Allow, "", "larger than 65536 bytes"},
         // Keys.
-        BadInput{"unknown_key", R"({"wifi_sid": "x"})", MissingKeys::Allow, "\"wifi_sid\"",
+        BadInput{"unknown_key", R"({"colour": "x"})", MissingKeys::Allow, "\"colour\"",
                  "unknown key (the keys are wifi_ssid, wifi_password, aprs_server, aprs_port"},
+        BadInput{"misspelt_key", R"({"aprs_filtr": "x"})", MissingKeys::Allow, "\"aprs_filtr\"",
+                 "unknown key; did you mean aprs_filter? (the keys are wifi_ssid,"},
         BadInput{"key_in_capitals", R"({"WIFI_SSID": "x"})", MissingKeys::Allow, "WIFI_SSID",
-                 "unknown key"},
+                 "did you mean wifi_ssid?"},
+        BadInput{"key_with_a_line_end", R"({"wifi\nssid": "x"})", MissingKeys::Allow,
+                 "\"wifi\\nssid\"", "did you mean wifi_ssid?"},
+        // Syntax errors: where (line and column, in characters), what was
+        // wrong and what was expected, in the program's words.
+        BadInput{"missing_comma", "{\n  \"wifi_ssid\": \"x\"\n  \"aprs_port\": \"1\"\n}",
+                 MissingKeys::Allow, "",
+                 "not valid JSON at line 3, column 3: expected \",\" or \"}\""},
+        BadInput{"trailing_comma", "{\"wifi_ssid\": \"x\",\n}", MissingKeys::Allow, "",
+                 "not valid JSON at line 2, column 1: expected a key in double quotes"},
+        BadInput{"missing_colon", "{\"wifi_ssid\" \"x\"}", MissingKeys::Allow, "",
+                 "at line 1, column 14: expected \":\""},
+        BadInput{"single_quotes", "{'wifi_ssid': 'x'}", MissingKeys::Allow, "",
+                 "at line 1, column 2: a word that is no JSON value (texts go in double quotes); "
+                 "expected a key in double quotes"},
+        BadInput{"ends_early", "{\"wifi_ssid\": \"\u00e9\"", MissingKeys::Allow, "",
+                 "at line 1, column 18: the text ends too early; expected \",\" or \"}\""},
+        BadInput{"tab_in_text", "{\"wifi_ssid\": \"a\tb\"}", MissingKeys::Allow, "",
+                 "at line 1, column 17: a text in quotes holds a control character"},
+        BadInput{"unknown_escape", R"({"wifi_ssid": "\q"})", MissingKeys::Allow, "",
+                 "a backslash starts no escape that JSON knows"},
+        BadInput{"text_after_the_object", "{}\n{}", MissingKeys::Allow, "",
+                 "at line 2, column 1: expected the end of the text"},
+        BadInput{"empty_file", "", MissingKeys::Allow, "",
+                 "at line 1, column 1: the text ends too early; expected a value"},
+        // Numbers no field can hold: which key, and its rule.
+        BadInput{"passcode_beyond_64_bits", FileWith("aprs_passcode", "18446744073709551616"),
+                 MissingKeys::Refuse, "aprs_passcode", "at most 10 bytes, not 20"},
+        BadInput{"passcode_beyond_double", FileWith("aprs_passcode", "1e400"), MissingKeys::Refuse,
+                 "aprs_passcode",
+                 "the number 1e400 is too large: the device keeps at most 10 digits"},
+        BadInput{"port_far_below", FileWith("aprs_port", "-1e400"), MissingKeys::Refuse,
+                 "aprs_port", "the number -1e400 is too large: the device keeps at most 5 digits"},
+        BadInput{"whole_but_huge", FileWith("aprs_port", "1e20"), MissingKeys::Refuse, "aprs_port",
+                 "the number 1e20 is too large"},
+        BadInput{"max_packets_beyond_double", FileWith("max_packets", "1e400"), MissingKeys::Refuse,
+                 "max_packets", "1e400 is not a whole number from -9 to 99"},
+        BadInput{"huge_number_for_text", FileWith("wifi_ssid", "1e400"), MissingKeys::Refuse,
+                 "wifi_ssid", "must be a text in quotes"},
+        BadInput{"huge_number_alone", "1e400", MissingKeys::Allow, "", "one JSON object"},
         BadInput{"missing_key", FileWith("aprs_filter", ""), MissingKeys::Refuse, "aprs_filter",
                  "missing"},
         BadInput{"duplicate_key", R"({"aprs_login": "N0CALL", "aprs_login": "X"})",
@@ -163,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"raw_byte_in_hex_object", "{\"wifi_ssid\": {\"hex\": \"\xff\"}}",
                  MissingKeys::Allow, "wifi_ssid", "not valid UTF-8"},
         BadInput{"raw_byte_in_key", "{\"wifi_ssid\": \"x\", \"k\xe9y\": \"y\"}", MissingKeys::Allow,
-                 "", "not valid UTF-8 text at byte 21"},
+                 "", "not valid UTF-8 text at line 1, column 22"},
         BadInput{"surrogate_half_encoded", "{\"wifi_ssid\": \"\xed\xa0\x80\"}", MissingKeys::Allow,
                  "wifi_ssid", "not valid UTF-8"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -204,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodValue{"port_as_number", "14580", "aprs_port", "14580"},
                       GoodValue{"port_as_whole_float", "14580.0", "aprs_port", "14580"},
                       GoodValue{"passcode_negative_number", "-2", "aprs_passcode", "-2"},
+                      GoodValue{"passcode_as_exponent", "1e3", "aprs_passcode", "1000"},
+                      GoodValue{"passcode_ten_digits", "9999999999", "aprs_passcode", "9999999999"},
                       GoodValue{"max_packets_top", "99", "max_packets", "99"},
                       GoodValue{"max_packets_bottom", Quoted("-9"), "max_packets", "-9"},
                       GoodValue{"max_packets_zero_filled", Quoted("05"), "max_packets", "05"},

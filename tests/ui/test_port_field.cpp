@@ -4,16 +4,19 @@
 #include "ui/FieldEdit.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
+#include "ui/WholePaths.h"
 
 #include "tests/support/Pty.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -79,6 +82,12 @@ private slots:
     void clickOpensTheListOnlyOnAnEmptyBox();
     void listIsFreshEachTimeItOpens();
     void tooltipSaysHowToOpenTheList();
+    void portsUsedBeforeFollowTheFoundOnes();
+    void clearedBoxGetsTheSimulatorBack();
+    void tooltipAndDescriptionGiveTheWholeName_data();
+    void tooltipAndDescriptionGiveTheWholeName();
+    void endOfALongNameIsShown_data();
+    void endOfALongNameIsShown();
 
     void startValue_data();
     void startValue();
@@ -234,6 +243,138 @@ void PortFieldTest::tooltipSaysHowToOpenTheList()
 {
     const QString tip = form->edtcom->toolTip();
     QVERIFY2(tip.contains("Down") && tip.contains("click the empty box"), qPrintable(tip));
+}
+
+// After the ports found: the ports of earlier exchanges they do not list,
+// newest first, a gone one marked.
+void PortFieldTest::portsUsedBeforeFollowTheFoundOnes()
+{
+    *plugged.list = {kCp2102};
+    QFile present(settingsDir->filePath("ttyPresent"));
+    QVERIFY(present.open(QIODevice::WriteOnly));
+    const igate::LastPortSetting setting(settingsFile());
+    for (const QString &name :
+         {settingsDir->filePath("ttyGone"), QString("/dev/ttyUSB1"), present.fileName()})
+        setting.save(name);
+    form->portField()->start(QStringLiteral("COM1"), setting);
+
+    form->edtcom->setFocus();
+    QTest::keyClick(form->edtcom, Qt::Key_Down);
+
+    QCOMPARE(popupRows(),
+             QStringList({"/dev/ttyUSB1 — CP2102 (Silicon Labs CP210x, 10C4:EA60) — likely iGate",
+                          present.fileName() + " — used before",
+                          settingsDir->filePath("ttyGone") + " — used before, not present now"}));
+}
+
+// The user clears the box; a click brings the list, and the simulator's
+// link (a pty, never among the ports found) is in it again.
+void PortFieldTest::clearedBoxGetsTheSimulatorBack()
+{
+    igate::test::Pty pty;
+    QVERIFY2(pty.isValid(), pty.error().c_str());
+    const QString link = settingsDir->filePath("igate-sim.Xq3kLp-igate");
+    QVERIFY(QFile::link(QString::fromStdString(pty.slavePath()), link));
+    const igate::LastPortSetting setting(settingsFile());
+    form->portField()->start(link, setting);
+    form->btRead->click(); // opens the port: remembered
+    form->close();
+    QTRY_COMPARE(setting.load(), std::optional<QString>(link));
+
+    TForm1 again;
+    again.portField()->setPortSource(std::make_unique<PluggedPorts>(plugged));
+    again.portField()->start(std::nullopt, setting);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.edtcom->clear();
+    QTest::mouseClick(again.edtcom, Qt::LeftButton);
+    QAbstractItemView *popup = again.portField()->completer()->popup();
+    QVERIFY(popup->isVisible());
+    const QAbstractItemModel *model = again.portField()->completer()->completionModel();
+    QCOMPARE(model->index(1, 0).data().toString(), link + " — used before");
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(again.edtcom->text(), link);
+}
+
+void PortFieldTest::tooltipAndDescriptionGiveTheWholeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown"); // in the tooltip's first line and the description
+
+    const QString longest(256, QLatin1Char('x'));
+    QTest::newRow("short") << "COM1"
+                           << "COM1";
+    QTest::newRow("the simulator's link") << "/tmp/igate-sim.Xq3kLp/igate"
+                                          << "/tmp/igate-sim.Xq3kLp/igate";
+    QTest::newRow("looks like markup") << "<b>x</b> & y"
+                                       << "<b>x</b> & y";
+    QTest::newRow("very long") << longest + "yz" << longest + QChar(0x2026);
+}
+
+void PortFieldTest::tooltipAndDescriptionGiveTheWholeName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    form->edtcom->setText(name);
+
+    QTextDocument tip;
+    tip.setHtml(form->edtcom->toolTip());
+    const QStringList lines = tip.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), shown);
+    QVERIFY2(lines.value(1).contains("Down"), qPrintable(lines.value(1)));
+    QCOMPARE(form->edtcom->accessibleDescription().section(QLatin1Char('\n'), 0, 0), shown);
+
+    form->edtcom->clear(); // no name: the help alone
+    QVERIFY(form->edtcom->toolTip().startsWith("The serial port of the iGate."));
+    QCOMPARE(form->edtcom->accessibleDescription(), form->edtcom->toolTip());
+}
+
+// However the long name got there, the box shows its end, where the caret is.
+void PortFieldTest::endOfALongNameIsShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("--port before the window shows") << "argument";
+    QTest::newRow("chosen from the list") << "list";
+    QTest::newRow("found at start") << "found";
+}
+
+void PortFieldTest::endOfALongNameIsShown()
+{
+    QFETCH(QString, how);
+
+    const QString name = QStringLiteral("/tmp/igate-sim.Xq3kLp/igate-with-a-longer-name");
+    TForm1 fresh;
+    igate::PortFacts port = Port("", 0x10C4, 0xEA60, "CP2102");
+    port.path = name;
+    *plugged.list = {port};
+    fresh.portField()->setPortSource(std::make_unique<PluggedPorts>(plugged));
+    if (how == "argument")
+        fresh.portField()->start(name, igate::LastPortSetting(settingsFile()));
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    if (how == "found")
+        fresh.portField()->start(std::nullopt, igate::LastPortSetting(settingsFile()));
+    if (how == "list") {
+        fresh.edtcom->clear();
+        fresh.edtcom->setFocus();
+        QTest::keyClick(fresh.edtcom, Qt::Key_Down);
+        QTest::keyClick(fresh.portField()->completer()->popup(), Qt::Key_Down);
+        QTest::keyClick(fresh.portField()->completer()->popup(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(fresh.edtcom->text(), name);
+    fresh.edtcom->repaint();
+
+    QLineEdit *box = fresh.edtcom;
+    QVERIFY(box->fontMetrics().horizontalAdvance(name) > box->contentsRect().width());
+    QCOMPARE(box->cursorPosition(), name.size());
+    const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(box->contentsRect().contains(caret.center()),
+             qPrintable(QStringLiteral("caret at %1, box %2 wide")
+                            .arg(caret.x())
+                            .arg(box->contentsRect().width())));
 }
 
 void PortFieldTest::startValue_data()
@@ -392,7 +533,11 @@ void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
     form->btRead->click();
 
     QCOMPARE(text, QString("Serial Port Error!"));
-    QVERIFY2(informative.contains(kMissingPort), qPrintable(informative));
+    // The port's path is kept whole where the box wraps its lines.
+    const QString plain = WithoutPathJoiners(informative);
+    QVERIFY2(plain.contains(kMissingPort), qPrintable(plain));
+    QCOMPARE(informative, KeepPathsWhole(plain));
+    QVERIFY(informative != plain);
 }
 
 QTEST_MAIN(PortFieldTest)

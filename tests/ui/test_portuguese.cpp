@@ -4,6 +4,7 @@
 
 #include "checks/AprsChecks.h"
 #include "cli/CommandLine.h"
+#include "exchange/ExchangeOutcome.h"
 #include "i18n/Translate.h"
 #include "protocol/ConfigRecord.h"
 #include "serial/PortDiagnosis.h"
@@ -12,6 +13,7 @@
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/Main.h"
+#include "util/ValueLines.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,10 +34,13 @@ private slots:
     void programTextsAreTranslated_data();
     void programTextsAreTranslated();
     void placeholdersTakeTheTranslatedOrder();
+    void countedTextsTakeThePluralForm_data();
+    void countedTextsTakeThePluralForm();
     void windowHintAndCommandLineError();
     void wordedOutsideTheWindow_data();
     void wordedOutsideTheWindow();
     void missingPortIsDiagnosedInPortuguese();
+    void staleLockAndOwnTerminalInPortuguese();
     void portHoldersAreListedInPortuguese();
     void captionsAndDeviceMessagesStay();
 };
@@ -104,7 +109,7 @@ void PortugueseTest::windowHintAndCommandLineError()
 
     const auto parsed = igate::cli::ParseCommandLine({QStringLiteral("reed")});
     QVERIFY(!parsed.options);
-    QCOMPARE(parsed.error, QStringLiteral("comando desconhecido \"reed\""));
+    QCOMPARE(parsed.error, QStringLiteral("comando desconhecido \"reed\"; você quis dizer read?"));
 }
 
 // Texts from the Qt-free checks, the settings file and the command line,
@@ -130,8 +135,24 @@ void PortugueseTest::wordedOutsideTheWindow_data()
                .error
         << "a.json: aprs_port: no máximo 5 bytes, não 6";
     QTest::newRow("file: not JSON")
-        << igate::ParseSettings("{", "a.json", igate::MissingKeys::Allow).error.left(21)
-        << "a.json: não é JSON vá";
+        << igate::ParseSettings("{\n  \"wifi_ssid\" 1", "a.json", igate::MissingKeys::Allow).error
+        << "a.json: JSON inválido em linha 2, coluna 15: esperado \":\"";
+    QTest::newRow("file: misspelt key")
+        << igate::ParseSettings(R"({"aprs_filtr": "m/50"})", "a.json", igate::MissingKeys::Allow)
+               .error
+        << "a.json: \"aprs_filtr\": chave desconhecida; você quis dizer aprs_filter? (as chaves "
+           "são "
+           "wifi_ssid, wifi_password, aprs_server, aprs_port, aprs_login, aprs_passcode, "
+           "aprs_filter, max_packets)";
+    QTest::newRow("file: too large a number")
+        << igate::ParseSettings(R"({"aprs_passcode": 1e400})", "a.json", igate::MissingKeys::Allow)
+               .error
+        << "a.json: aprs_passcode: o número 1e400 é grande demais: o dispositivo guarda no máximo "
+           "10 dígitos";
+    QTest::newRow("file: a named pipe")
+        << igate::LoadSettingsFile(QStringLiteral("/dev/null"), igate::MissingKeys::Allow).error
+        << "/dev/null: um dispositivo, não um arquivo de configurações: as configurações são "
+           "lidas de arquivos comuns (ou da entrada padrão, indicada como -)";
     QTest::newRow("set: rule inside")
         << igate::cli::ParseCommandLine({"set", "--port", "/dev/ttyUSB0", "aprs_port=99999999"})
                .error
@@ -146,6 +167,51 @@ void PortugueseTest::wordedOutsideTheWindow()
     QFETCH(QString, worded);
     QFETCH(QString, portuguese);
     QCOMPARE(worded, portuguese);
+}
+
+// Counted texts take the Portuguese form for their number (one form for 0
+// and 1, another from 2); a counted text that no catalogue holds takes the
+// English form for its number.
+void PortugueseTest::countedTextsTakeThePluralForm_data()
+{
+    QTest::addColumn<QString>("worded");
+    QTest::addColumn<QString>("expected");
+
+    const auto brokeOff = [](std::size_t bytes) {
+        igate::ExchangeOutcome outcome = igate::MakeOutcome(igate::OutcomeKind::BadData);
+        outcome.badData.kind = igate::BadDataKind::WrongLength;
+        outcome.badData.bytes = bytes;
+        outcome.badData.ended = false;
+        return igate::Translate(igate::WordOutcome(outcome).details.at(0));
+    };
+    QTest::newRow("one byte") << brokeOff(1)
+                              << "A resposta não continha um registro de configurações válido: "
+                                 "ela parou após 1 byte de 187.";
+    QTest::newRow("two bytes") << brokeOff(2)
+                               << "A resposta não continha um registro de configurações válido: "
+                                  "ela parou após 2 bytes de 187.";
+    QTest::newRow("one line") << igate::Translate(igate::SplitValueLines("a\nb\n", 1).error)
+                              << "a entrada padrão deve conter 1 linha, para o único valor "
+                                 "KEY=-, mas contém 2";
+    QTest::newRow("three lines") << igate::Translate(igate::SplitValueLines("a\n", 3).error)
+                                 << "a entrada padrão terminou após 1 das 3 linhas necessárias, "
+                                    "uma para cada valor KEY=-";
+    QTest::newRow("one parameter") << igate::Translate(*igate::CheckFilter("r/10"))
+                                   << "O termo de filtro \"r/10\" não foi entendido: ele tem 1 "
+                                      "parâmetro, não 3; esperado r/lat/lon/dist.";
+    QTest::newRow("untranslated, one")
+        << igate::Translate(igate::MakeCountedMessage("Hints", "%n things", "%n thing", 1))
+        << "1 thing";
+    QTest::newRow("untranslated, many")
+        << igate::Translate(igate::MakeCountedMessage("Hints", "%n things", "%n thing", 7))
+        << "7 things";
+}
+
+void PortugueseTest::countedTextsTakeThePluralForm()
+{
+    QFETCH(QString, worded);
+    QFETCH(QString, expected);
+    QCOMPARE(worded, expected);
 }
 
 // What the window and the command line show when the port is not there.
@@ -182,6 +248,51 @@ struct HeldPort final : igate::PortSystem
 };
 
 } // namespace
+
+// A lock file whose program has ended, and a terminal of the computer
+// itself, in Portuguese.
+void PortugueseTest::staleLockAndOwnTerminalInPortuguese()
+{
+    struct Locked final : igate::PortSystem
+    {
+        int probeOpen(const std::string &) const override { return 0; }
+        bool isTerminal(const std::string &) const override { return true; }
+        std::optional<igate::FileFacts> fileFacts(const std::string &path) const override
+        {
+            if (path == "/dev/ptmx")
+                return igate::FileFacts{0, 5, 020666, 5, 2};
+            return igate::FileFacts{0, 20, 020660, 188, 0};
+        }
+        std::string groupName(unsigned) const override { return "dialout"; }
+        bool userListedInGroup(unsigned) const override { return true; }
+        bool processHasGroup(unsigned) const override { return true; }
+        std::vector<igate::PortHolder> holders(const std::string &) const override { return {}; }
+        std::vector<igate::StaleLock> staleLocks(const std::string &) const override
+        {
+            return {{"/run/lock/LCK..ttyUSB0", 4242, "bob", false}};
+        }
+        std::vector<std::string> portsFound() const override { return {}; }
+        std::string errorText(int) const override { return ""; }
+    };
+    const auto lines = [](const igate::Diagnosis &diagnosis) {
+        QStringList worded;
+        for (const igate::Message &line : diagnosis.lines)
+            worded << igate::Translate(line);
+        return worded;
+    };
+    QCOMPARE(lines(igate::DiagnoseOpenFailure({"/dev/ttyUSB0", std::string("/dev/ttyUSB0"), ""},
+                                              Locked())),
+             (QStringList{"/dev/ttyUSB0 está travada pelo arquivo de trava /run/lock/LCK..ttyUSB0, "
+                          "mas o programa que o criou (pid 4242) não está mais em execução.",
+                          "Ele pertence ao usuário \"bob\", então só esse usuário ou o "
+                          "administrador pode removê-lo:",
+                          "    sudo rm /run/lock/LCK..ttyUSB0"}));
+    const QStringList ptmx
+        = lines(igate::DiagnoseOpenFailure({"/dev/ptmx", std::string("/dev/ptmx"), ""}, Locked()));
+    QVERIFY(!ptmx.isEmpty());
+    QVERIFY2(ptmx.front().startsWith("/dev/ptmx não é um adaptador serial"),
+             qUtf8Printable(ptmx.front()));
+}
 
 // The holders are messages inside a message: each is worded in Portuguese.
 void PortugueseTest::portHoldersAreListedInPortuguese()

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // Saving the window's settings to a file and loading them back, by keys,
 // context menu and drops; refused files leave the window as it was.
 class SettingsFileActionsTest : public QObject
@@ -32,6 +34,7 @@ private slots:
     void refusedFileChangesNothingAndSaysWhy();
     void droppedJsonFileIsLoaded();
     void droppedOtherFileIsNotTaken();
+    void namedPipeIsRefusedAtOnce();
     void dialogsStartInTheLastFolder();
     void cancelledDialogChangesNothing();
 
@@ -194,6 +197,32 @@ void SettingsFileActionsTest::droppedJsonFileIsLoaded()
 
     QCOMPARE(form->edtFilter->text(), QString("m/25"));
     QCOMPARE(form->edtWifiSSID->text(), QString("MyWIFI"));
+}
+
+// A named pipe called .json, dropped or chosen, nobody writing to it: refused
+// at once with what it is (reading it would block the window for ever).
+void SettingsFileActionsTest::namedPipeIsRefusedAtOnce()
+{
+    const QString pipe = dir.filePath("pipe.json");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList before = fieldTexts(*form);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(pipe)});
+    const QPoint at = form->edtWifiSSID->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->edtWifiSSID, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->edtWifiSSID, &drop);
+    chosenFile = pipe;
+    form->settingsFileActions()->loadAction()->trigger();
+
+    QCOMPARE(fieldTexts(*form), before);
+    QCOMPARE(messages.size(), 2);
+    for (const QString &message : messages)
+        QVERIFY2(message.startsWith(pipe + ": a named pipe, not a settings file"),
+                 qPrintable(message));
 }
 
 void SettingsFileActionsTest::droppedOtherFileIsNotTaken()
