@@ -128,7 +128,7 @@ std::string LineBuilder::lineText() const
 void LineBuilder::clearLine()
 {
     textSize_ = 0;
-    cells_.clear();
+    std::vector<Cell>().swap(cells_);
     cursor_ = 0;
     cut_ = 0;
     started_ = !pending_.empty(); // the unfinished character starts the next text
