@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs in build/ and prints their figures, all in one
 # run (about two minutes). Nothing is checked: the figures are for reading.
-#   scripts/bench.sh [ROUNDS] [WRITES]   start-up rounds (10), writes timed (5)
+#   scripts/bench.sh [ROUNDS] [WRITES] [FLOOD]
+#     start-up rounds (10), writes timed (5), seconds of the serial monitor's
+#     flood at pseudo-terminal speed (3; build/bench/bench_monitor 10 for the
+#     README's figures)
 # Windows are shown on a private Xvfb server; without xvfb-run they are drawn
 # offscreen.
 set -euo pipefail
@@ -11,8 +14,9 @@ igate_install_missing "${IGATE_BUILD_PACKAGES[@]}" "${IGATE_BENCH_PACKAGES[@]}"
 
 rounds=${1:-10}
 writes=${2:-5}
-if ! [[ "$rounds" =~ ^[1-9][0-9]*$ && "$writes" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [ROUNDS] [WRITES]" >&2
+flood=${3:-3}
+if ! [[ "$rounds" =~ ^[1-9][0-9]*$ && "$writes" =~ ^[1-9][0-9]*$ && "$flood" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [ROUNDS] [WRITES] [FLOOD]" >&2
     exit 2
 fi
 
@@ -34,7 +38,9 @@ benchmarks=(bash -c '
         "igate-config=build/bench/bench_window_probe"
     echo
     build/bench/bench_exchanges --sim build/igate-sim --writes "$2"
-' benchmarks "$rounds" "$writes")
+    echo
+    build/bench/bench_monitor "$3"
+' benchmarks "$rounds" "$writes" "$flood")
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "igate-config benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang in fuzz-build/ and runs each of them.
 #   scripts/fuzz.sh [seconds] [target...]   every target (or the named ones), 60 s each
 #   FUZZ_JOBS=2 scripts/fuzz.sh 600         two targets at a time
-# Targets: reply split base64 receive encode filter settings lockfile trace value_lines aprsis. The
-# seeds of fuzz/corpus/<target>/
+# Targets: reply split base64 receive encode filter settings lockfile trace value_lines
+# aprsis monitor. The seeds of fuzz/corpus/<target>/
 # are copied into the scratch corpus fuzz-build/corpus/<target>/, which keeps
 # what the fuzzer learns from run to run; the repository is never written.
 # Inputs that crash, leak, hang or break an invariant are stored in
@@ -16,7 +16,8 @@ igate_install_missing "${IGATE_FUZZ_PACKAGES[@]}"
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-all_targets=(reply split base64 receive encode filter settings lockfile trace value_lines aprsis)
+all_targets=(reply split base64 receive encode filter settings lockfile trace value_lines aprsis
+    monitor)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 jobs=${FUZZ_JOBS:-1}
 
@@ -33,7 +34,7 @@ cmake --build "$out" --parallel
 # Longest input per target: receive buffers can grow to several KB.
 max_len_of() {
     case "$1" in
-        reply | receive | trace | aprsis) echo 8192 ;;
+        reply | receive | trace | aprsis | monitor) echo 8192 ;;
         base64) echo 4096 ;;
         encode) echo 2100 ;;
         settings) echo 4096 ;;

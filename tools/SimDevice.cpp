@@ -1,5 +1,7 @@
 #include "tools/SimDevice.h"
 
+#include "checks/AprsChecks.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -195,6 +197,71 @@ std::string SimDevice::BootNoise()
     return std::string(kGarbage, sizeof kGarbage - 1)
            + "\r\nrst:0x1 (POWERON_RESET),boot:0x13\r\n"
              "Simulated iGate booting\r\n";
+}
+
+std::vector<ConsoleLine> StartupLog(const ConfigTexts &settings, ResetCause cause)
+{
+    // The boot ROM's lines, as an ESP32 prints them before the firmware runs.
+    const std::string reset = cause == ResetCause::Software
+                                  ? "rst:0xc (SW_CPU_RESET),boot:0x13 (SPI_FAST_FLASH_BOOT)\r\n"
+                                  : "rst:0x1 (POWERON_RESET),boot:0x13 (SPI_FAST_FLASH_BOOT)\r\n";
+    std::vector<ConsoleLine> log = {
+        {0, "ets Jun  8 2016 00:22:57\r\n\r\n" + reset},
+        {2, "configsip: 0, SPIWP:0xee\r\n"
+            "clk_drv:0x00,q_drv:0x00,d_drv:0x00,cs0_drv:0x00,hd_drv:0x00,wp_drv:0x00\r\n"
+            "mode:DIO, clock div:1\r\n"},
+        {5, "load:0x3fff0030,len:1184\r\nload:0x40078000,len:13232\r\n"
+            "load:0x40080400,len:3028\r\nentry 0x400805e4\r\n"},
+    };
+    const std::string &ssid = settings[WifiSsid];
+    const std::string &server = settings[AprsServer];
+    const std::string &port = settings[AprsServerPort];
+    const std::string &login = settings[AprsLogin];
+    const std::string &passcode = settings[AprsPasscode];
+    const std::string &filter = settings[AprsFilter];
+    log.push_back({350, "\r\nESP32 APRS iGate 1.0\r\n"});
+    // The dots come one by one on the same line while the network is joined.
+    log.push_back({400, "Connecting to Wi-Fi \"" + ssid + "\" "});
+    for (int dot = 0; dot < 4; ++dot)
+        log.push_back({900 + dot * 300, "."});
+    log.push_back({2100, "\r\nWi-Fi connected, IP address 192.168.1.57, signal -61 dBm\r\n"});
+    log.push_back({2300, "Connecting to APRS-IS " + server + ":" + port + "\r\n"});
+    log.push_back({2700, "APRS-IS: # aprsc 2.1.14-g5e22b37\r\n"});
+    std::string loginLine
+        = "APRS-IS login: user " + login + " pass " + passcode + " vers ESP32-iGate 1.0";
+    if (!filter.empty())
+        loginLine += " filter " + filter;
+    log.push_back({2750, loginLine + "\r\n"});
+    const bool verified = ParseDeviceInteger(passcode) == AprsPasscodeOf(login);
+    log.push_back({3100, "APRS-IS: # logresp " + login + (verified ? " verified" : " unverified")
+                             + ", server T2SIM\r\n"});
+    if (!verified)
+        log.push_back({3110, "Warning: APRS-IS did not verify the passcode; nothing will be "
+                             "gated to APRS-IS\r\n"});
+    log.push_back({3150, "iGate running, at most " + settings[MaxPacketsPerMinute]
+                             + " packets per minute to RF\r\n"});
+    return log;
+}
+
+std::string StatusLine(int count, long long uptimeMs)
+{
+    // Made-up traffic that only grows: a few packets a period, most gated.
+    long long heard = 0;
+    long long gated = 0;
+    long long toRf = 0;
+    for (int i = 1; i <= count; ++i) {
+        const int more = (i * 7) % 5 + 1;
+        heard += more;
+        gated += more - (i % 3 == 0 ? 1 : 0);
+        toRf += i % 4 == 0 ? 1 : 0;
+    }
+    const long long seconds = uptimeMs / 1000;
+    char uptime[32];
+    std::snprintf(uptime, sizeof uptime, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return "Status: up " + std::string(uptime) + ", heard " + std::to_string(heard)
+           + " packets on RF, gated " + std::to_string(gated) + " to APRS-IS, sent "
+           + std::to_string(toRf) + " to RF\r\n";
 }
 
 std::string FormatSettings(const ConfigTexts &settings)

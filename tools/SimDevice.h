@@ -71,6 +71,30 @@ private:
     ConfigTexts settings_;
 };
 
+// What the firmware prints on its own, apart from its answers: a start-up log
+// after each reset and a status line now and then.
+struct ConsoleLine
+{
+    int atMs;         // after the reset ends
+    std::string text; // with its line end, if it has one
+};
+
+enum class ResetCause {
+    ResetPin, // the line pulse of a configuration tool, or the board's button
+    Software, // the firmware restarts itself (after new settings)
+};
+
+// The start-up log after a reset: the ESP32 boot ROM's lines, then the
+// firmware's own: joining the Wi-Fi network of the settings, its address,
+// connecting to the APRS-IS server and port, the login line it sends (with
+// its passcode, as many firmwares print it) and the server's answer
+// (verified only when the passcode belongs to the login). Times increase.
+std::vector<ConsoleLine> StartupLog(const ConfigTexts &settings, ResetCause cause);
+
+// The count-th status line (1, 2, ...) at uptimeMs after the reset: packets
+// heard on RF and gated since the start, counts that only grow.
+std::string StatusLine(int count, long long uptimeMs);
+
 // The settings file: one "key=value" line per setting; bytes below 32, DEL
 // and backslash are escaped (\xHH, \\). Unknown keys and missing ones are
 // left alone on load.

@@ -34,15 +34,32 @@ line and "^CONFIGS^[" + 187-byte record + "]^", and takes each write frame
 ("^WRITECONFIGS^[" + record + "]^WRITECONFIGS^" LF) as its new settings,
 answering "Config saved". Malformed input is ignored and reported on stderr.
 
+Like a real board, it also talks on its own. Each time the device is opened
+it restarts (a pseudo-terminal carries no DTR or RTS, so the open stands for
+the configuration tool's line pulse): 300 ms later, when that pulse would end,
+it prints the ESP32 boot ROM's lines, then over about 3 s the firmware's:
+joining the Wi-Fi network of its settings, its address, connecting to the
+APRS-IS server and port, the login line it sends (passcode included) and the
+server's answer. It restarts the same way after taking a write frame, and on
+SIGUSR1 (the board's reset button). Once running it prints a status line
+(packets heard and gated) every 10 s. None of this comes between the bytes of
+an answer.
+
 Options:
   --link PATH          also make PATH a symbolic link to the device (replaces
                        an existing link; removed on exit)
   --state FILE         keep the settings in FILE: loaded at start when it
                        exists, saved after each write frame (key=value lines)
-  --silent             never answer anything
+  --silent             never send anything: no answers, no start-up log, no
+                       status lines
   --echo               send back every byte that comes in, and nothing else,
                        like a loopback plug, a modem with echo on or the
                        wrong port
+  --no-startup-log     print no start-up log after a restart
+  --status-interval MS print a status line every MS milliseconds while running
+                       (default 10000; 0: never)
+  --quiet              only answer: the same as --no-startup-log
+                       --status-interval 0
   --ignore-writes      take write frames without storing them: the device
                        keeps its settings and answers as before
   --reply-delay MS     answer MS milliseconds after the message came in
@@ -67,11 +84,14 @@ Options:
                          tx CONFIGS           last byte of a reply written
                          tx SAVED             last byte of "Config saved"
                          tx BOOT              last byte of the boot noise
+                         tx STARTUP           last byte of a start-up log
+                         tx STATUS            last byte of a status line
                          line open            the device was opened
                          line close           the device was closed
                          line hangup          --hangup-after hung up
   --help               show this text and exit
 
+Signals: SIGINT and SIGTERM end it, SIGUSR1 restarts the device.
 Exit status: 0 after a signal or a hang-up, 1 on a failure, 2 on bad usage.
 )";
 
@@ -88,18 +108,26 @@ struct Options
     bool bootNoise = false;
     int hangupAfter = 0;
     bool log = false;
+    bool startupLog = true;
+    int statusIntervalMs = 10000;
 };
 
 constexpr int kBootNoiseDelayMs = 100;
 constexpr int kIdleCheckMs = 20;    // how often a closed device is checked for an open
 constexpr int kHangupGraceMs = 200; // lets the client read the last answer first
+constexpr int kLinePulseMs = 300;   // a configuration tool's reset pulse after its open
+constexpr int kRestartDelayMs = 50; // from "Config saved" to the firmware's restart
+
+// What the signal handler tells the main loop, one byte per signal.
+constexpr char kSignalStop = 1;
+constexpr char kSignalRestart = 2;
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void OnSignal(int number)
 {
     const int saved = errno;
-    const char byte = 1;
+    const char byte = number == SIGUSR1 ? kSignalRestart : kSignalStop;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
     errno = saved;
 }
@@ -183,6 +211,13 @@ int ParseOptions(int argc, char **argv, Options &options)
             ok = count(1, options.hangupAfter);
         } else if (name == "--log") {
             options.log = true;
+        } else if (name == "--no-startup-log") {
+            options.startupLog = false;
+        } else if (name == "--status-interval") {
+            ok = count(0, options.statusIntervalMs);
+        } else if (name == "--quiet") {
+            options.startupLog = false;
+            options.statusIntervalMs = 0;
         } else {
             std::fprintf(stderr, "igate-sim: unknown option %s (see --help)\n", argv[i]);
             ok = false;
@@ -215,6 +250,9 @@ private:
 
     void logEvent(const char *event, const std::string &detail = {}) const;
     void queueOutput(const std::string &bytes, int delayMs, const char *sentEvent);
+    void restart(long long at, igate::sim::ResetCause cause);
+    void stopConsole();
+    void queueConsole(long long now);
     void writeDue(long long now);
     void clientOpened();
     void clientClosed();
@@ -235,6 +273,10 @@ private:
     int printRequests_ = 0;
     long long hangupAt_ = -1; // set once --hangup-after is reached and output drained
     bool hangupDue_ = false;
+    std::deque<Piece> console_;   // the start-up log still to come, at its times
+    long long resetAt_ = 0;       // when the firmware last started
+    long long nextStatusAt_ = -1; // the next status line, or -1
+    int statusCount_ = 0;
 };
 
 Simulator::~Simulator()
@@ -325,6 +367,55 @@ void Simulator::queueOutput(const std::string &bytes, int delayMs, const char *s
     lastDue_ = due;
 }
 
+// The firmware starts again at the given time: whatever it was still going
+// to print is forgotten, and its start-up log follows.
+void Simulator::restart(long long at, igate::sim::ResetCause cause)
+{
+    stopConsole();
+    if (options_.silent || options_.echo || hangupDue_)
+        return;
+    resetAt_ = at;
+    statusCount_ = 0;
+    long long end = at;
+    if (options_.startupLog) {
+        const auto log = igate::sim::StartupLog(device_.settings(), cause);
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            end = at + log[i].atMs;
+            console_.push_back({end, log[i].text, i + 1 == log.size() ? "tx STARTUP" : nullptr});
+        }
+    }
+    if (options_.statusIntervalMs > 0)
+        nextStatusAt_ = end + options_.statusIntervalMs;
+}
+
+void Simulator::stopConsole()
+{
+    console_.clear();
+    nextStatusAt_ = -1;
+}
+
+// Lines that are due go behind whatever output is queued, so that they never
+// come between the bytes of an answer.
+void Simulator::queueConsole(long long now)
+{
+    if (hangupDue_) {
+        stopConsole();
+        return;
+    }
+    while (!console_.empty() && console_.front().due <= now) {
+        queueOutput(console_.front().bytes, 0, console_.front().sentEvent);
+        console_.pop_front();
+    }
+    // A status line waits until the output before it is out, so that a slow
+    // line never piles them up.
+    if (nextStatusAt_ >= 0 && nextStatusAt_ <= now && output_.empty()) {
+        queueOutput(igate::sim::StatusLine(++statusCount_, now - resetAt_), 0, "tx STATUS");
+        nextStatusAt_ += options_.statusIntervalMs;
+        if (nextStatusAt_ <= now) // the simulator was held up: no burst of old lines
+            nextStatusAt_ = now + options_.statusIntervalMs;
+    }
+}
+
 void Simulator::writeDue(long long now)
 {
     while (!output_.empty() && output_.front().due <= now) {
@@ -357,12 +448,14 @@ void Simulator::clientOpened()
     logEvent("line open");
     if (options_.bootNoise)
         queueOutput(igate::sim::SimDevice::BootNoise(), kBootNoiseDelayMs, "tx BOOT");
+    restart(NowMs() + kLinePulseMs, igate::sim::ResetCause::ResetPin);
 }
 
 void Simulator::clientClosed()
 {
     clientOpen_ = false;
     output_.clear();
+    stopConsole();
     reader_.reset();
     logEvent("line close");
 }
@@ -435,6 +528,10 @@ void Simulator::handle(const Message &message)
     }
     if (options_.hangupAfter > 0 && printRequests_ >= options_.hangupAfter)
         hangupDue_ = true;
+    // New settings take effect the way the firmware does it: it restarts.
+    if (message.kind == MessageKind::WriteFrame)
+        restart(std::max(NowMs() + options_.replyDelayMs, lastDue_) + kRestartDelayMs,
+                igate::sim::ResetCause::Software);
 }
 
 int Simulator::pollTimeout(long long now) const
@@ -446,6 +543,10 @@ int Simulator::pollTimeout(long long now) const
     };
     if (!output_.empty())
         sooner(output_.front().due);
+    if (!console_.empty())
+        sooner(console_.front().due);
+    if (nextStatusAt_ >= 0 && output_.empty())
+        sooner(nextStatusAt_);
     if (hangupAt_ >= 0)
         sooner(hangupAt_);
     return static_cast<int>(timeout);
@@ -455,6 +556,8 @@ int Simulator::run()
 {
     for (;;) {
         long long now = NowMs();
+        if (clientOpen_)
+            queueConsole(now);
         writeDue(now);
         if (hangupDue_ && output_.empty() && hangupAt_ < 0)
             hangupAt_ = now + kHangupGraceMs;
@@ -480,8 +583,15 @@ int Simulator::run()
             std::perror("igate-sim: poll");
             return 1;
         }
-        if (fds[0].revents & POLLIN)
-            return 0; // SIGINT or SIGTERM
+        if (fds[0].revents & POLLIN) {
+            char signal = 0;
+            while (::read(g_signalPipe[0], &signal, 1) == 1) {
+                if (signal == kSignalStop)
+                    return 0; // SIGINT or SIGTERM
+                if (clientOpen_)
+                    restart(NowMs(), igate::sim::ResetCause::ResetPin);
+            }
+        }
         if (!clientOpen_) {
             if (clientPresent())
                 clientOpened();
@@ -506,6 +616,7 @@ int main(int argc, char **argv)
         std::perror("igate-sim: pipe");
         return 1;
     }
+    ::fcntl(g_signalPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
     struct sigaction action
     {
@@ -514,6 +625,7 @@ int main(int argc, char **argv)
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGUSR1, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
     Simulator simulator(std::move(options));

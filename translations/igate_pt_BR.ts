@@ -972,6 +972,41 @@ Opções:
     </message>
 </context>
 <context>
+    <name>Monitor</name>
+    <message>
+        <source>print request</source>
+        <translation>pedido das configurações</translation>
+    </message>
+    <message>
+        <source>settings reply</source>
+        <translation>resposta com as configurações</translation>
+    </message>
+    <message>
+        <source>write frame</source>
+        <translation>quadro de gravação</translation>
+    </message>
+    <message>
+        <source>1 earlier line dropped</source>
+        <translation>1 linha anterior descartada</translation>
+    </message>
+    <message>
+        <source>%1 earlier lines dropped</source>
+        <translation>%1 linhas anteriores descartadas</translation>
+    </message>
+    <message>
+        <source>1 more byte not shown</source>
+        <translation>mais 1 byte não mostrado</translation>
+    </message>
+    <message>
+        <source>%1 more bytes not shown</source>
+        <translation>mais %1 bytes não mostrados</translation>
+    </message>
+    <message>
+        <source>The device was disconnected.</source>
+        <translation>O dispositivo foi desconectado.</translation>
+    </message>
+</context>
+<context>
     <name>PortDiagnosis</name>
     <message>
         <source>%1 (%2 on this system)</source>

@@ -7,6 +7,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/tools/HandFrames.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -28,7 +30,8 @@ using igate::test::kSampleSettings;
 using igate::test::ProcessEventsFor;
 using igate::test::WaitFor;
 
-constexpr int kWaitMs = 3000; // bound for anything that should happen at once
+constexpr int kWaitMs = 3000;     // bound for anything that should happen at once
+constexpr int kStartupMs = 10000; // bound for a start-up log (about 3.5 s)
 constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
 
 // One igate-sim process; stopped with SIGTERM when it goes out of scope.
@@ -51,10 +54,11 @@ public:
         return WaitFor([&] { return output().contains(text); }, kWaitMs);
     }
     // Until the log holds the event at least count times.
-    bool waitForCount(const QString &event, int count) const
+    bool waitForCount(const QString &event, int count, int timeoutMs = kWaitMs) const
     {
-        return WaitFor([&] { return output().count(event) >= count; }, kWaitMs);
+        return WaitFor([&] { return output().count(event) >= count; }, timeoutMs);
     }
+    void signal(int number) const { ::kill(pid_t(process_.processId()), number); }
     QString output() const
     {
         out_ += QString::fromUtf8(process_.readAllStandardOutput());
@@ -167,7 +171,7 @@ TEST_F(SimOverSerialLine, StateFileKeepsTheSettingsForTheNextRun)
 
 TEST_F(SimOverSerialLine, AnswerArrivesWholeWhenChunkedAndDelayed)
 {
-    ASSERT_TRUE(startAndOpen({"--chunk", "7", "--reply-delay", "100"}));
+    ASSERT_TRUE(startAndOpen({"--quiet", "--chunk", "7", "--reply-delay", "100"}));
     igate::sim::SimDevice device;
     const std::string expected
         = device.answer({igate::sim::MessageKind::PrintRequest, "^PRINTCONFIGS^", 0});
@@ -225,7 +229,7 @@ TEST_F(SimOverSerialLine, BootNoiseOnEveryOpen)
 
 TEST_F(SimOverSerialLine, LogHasOneTimestampedLinePerEvent)
 {
-    ASSERT_TRUE(startAndOpen({"--log"}));
+    ASSERT_TRUE(startAndOpen({"--log", "--quiet"}));
     line.send(kPrintRequest);
     ASSERT_TRUE(waitForReceived("]^")) << received;
     line.send("^WRITECONFIGS^[too short]^WRITECONFIGS^\nhello\n");
@@ -250,6 +254,54 @@ TEST_F(SimOverSerialLine, LogHasOneTimestampedLinePerEvent)
     }
     EXPECT_EQ(events, (QStringList{"line open", "rx PRINTCONFIGS", "tx CONFIGS",
                                    "rx WRITECONFIGS bad", "rx OTHER 5", "line close"}));
+}
+
+// The device restarts on each open (after the line pulse's time), on SIGUSR1
+// and after taking a write frame; a restart breaks off the log under way.
+// The answers go on as ever in the middle of it.
+TEST_F(SimOverSerialLine, StartupLogAfterEachRestart)
+{
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    ASSERT_TRUE(startAndOpen({"--log", "--status-interval", "0"}));
+    ASSERT_TRUE(waitForReceived("entry 0x400805e4\r\n")) << received;
+    // The simulator starts its clock when it notices the open, later than ours.
+    EXPECT_GE(sinceOpen.elapsed(), 300);
+    EXPECT_EQ(received.rfind("ets Jun  8 2016 00:22:57\r\n\r\nrst:0x1 (POWERON_RESET)", 0), 0u)
+        << received;
+
+    sim->signal(SIGUSR1);
+    ASSERT_TRUE(
+        WaitFor([&] { return QString::fromStdString(received).count("ets Jun") == 2; }, kWaitMs))
+        << received;
+    line.send(kPrintRequest);
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(igate::sim::DefaultSettings()));
+
+    line.send(HandWriteFrame(HandRecord(kSampleSettings)));
+    ASSERT_TRUE(sim->waitForCount("tx STARTUP", 1, kStartupMs)) << sim->output().toStdString();
+    EXPECT_EQ(sim->output().count("tx STARTUP"), 1); // the earlier logs were broken off
+    const std::size_t saved = received.find("Config saved\r\n");
+    ASSERT_NE(saved, std::string::npos) << received;
+    const std::string after = received.substr(saved);
+    EXPECT_NE(after.find("rst:0xc (SW_CPU_RESET)"), std::string::npos) << after;
+    EXPECT_NE(after.find("Connecting to Wi-Fi \"Clubhouse-2G\""), std::string::npos) << after;
+    EXPECT_NE(after.find("user N0CALL-7 pass -1 "), std::string::npos) << after;
+    EXPECT_EQ(after.find("HamShack"), std::string::npos) << after;
+}
+
+// Status lines come at their interval, never between the bytes of an answer.
+TEST_F(SimOverSerialLine, StatusLinesNowAndThen)
+{
+    ASSERT_TRUE(startAndOpen({"--log", "--no-startup-log", "--status-interval", "50", "--chunk",
+                              "7", "--chunk-gap", "2"}));
+    ASSERT_TRUE(sim->waitForCount("tx STATUS", 2)) << sim->output().toStdString();
+    line.send(kPrintRequest);
+    ASSERT_TRUE(sim->waitForCount("tx CONFIGS", 1)) << sim->output().toStdString();
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(igate::sim::DefaultSettings()));
+    EXPECT_EQ(received.rfind("Status: up 0:00:00, heard ", 0), 0u) << received;
+    EXPECT_EQ(received.find("ets Jun"), std::string::npos) << received;
 }
 
 TEST_F(SimOverSerialLine, LinkPointsToTheDeviceWhileItRuns)
@@ -278,8 +330,10 @@ TEST(IgateSimCommandLine, HelpNamesEveryOption)
     ASSERT_TRUE(help.waitForFinished(kWaitMs));
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
-    for (const char *option : {"--link", "--state", "--silent", "--reply-delay", "--chunk",
-                               "--chunk-gap", "--boot-noise", "--hangup-after", "--log", "--help"})
+    for (const char *option :
+         {"--link", "--state", "--silent", "--no-startup-log", "--status-interval", "--quiet",
+          "--reply-delay", "--chunk", "--chunk-gap", "--boot-noise", "--hangup-after", "--log",
+          "SIGUSR1", "--help"})
         EXPECT_TRUE(text.contains(option)) << option;
 }
 
@@ -287,7 +341,8 @@ TEST(IgateSimCommandLine, RejectsBadUse)
 {
     for (const QStringList &arguments :
          {QStringList{"--bogus"}, QStringList{"--chunk", "0"}, QStringList{"--reply-delay", "x"},
-          QStringList{"--hangup-after"}, QStringList{"--link", ""}}) {
+          QStringList{"--hangup-after"}, QStringList{"--link", ""},
+          QStringList{"--status-interval", "-1"}, QStringList{"--status-interval", "1s"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QProcess sim;
         sim.start(IGATE_SIM, arguments);

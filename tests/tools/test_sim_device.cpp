@@ -260,6 +260,83 @@ TEST(SimDevice, BootNoiseHasZeroBytesInvalidUtf8AndABanner)
     EXPECT_NE(noise.find("booting\r\n"), std::string::npos);
 }
 
+// --- What the firmware prints on its own ---------------------------------------
+
+std::string Joined(const std::vector<igate::sim::ConsoleLine> &log)
+{
+    std::string text;
+    for (const auto &line : log)
+        text += line.text;
+    return text;
+}
+
+TEST(StartupLog, BootsJoinsTheNetworkAndLogsInWithItsSettings)
+{
+    struct Case
+    {
+        const char *name;
+        igate::sim::ResetCause cause;
+        Texts settings;
+        std::vector<std::string> expected;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"defaults after the reset pin",
+         igate::sim::ResetCause::ResetPin,
+         igate::sim::DefaultSettings(),
+         {"ets Jun  8 2016", "rst:0x1 (POWERON_RESET)", "entry 0x400805e4\r\n",
+          "Connecting to Wi-Fi \"HamShack\" ....\r\nWi-Fi connected",
+          "Connecting to APRS-IS rotate.aprs2.net:14580\r\n",
+          "user N0CALL-10 pass 13023 vers ESP32-iGate 1.0 filter m/50\r\n",
+          "logresp N0CALL-10 verified", "at most 12 packets"},
+         {"unverified"}},
+        // New settings take effect after the firmware restarts itself; -1 is
+        // never verified.
+        {"written settings, software restart",
+         igate::sim::ResetCause::Software,
+         kNewSettings,
+         {"rst:0xc (SW_CPU_RESET)", "\"Clubhouse-2G\"", "euro.aprs2.net:" + kNewSettings[6],
+          "user N0CALL-7 pass -1 vers", "logresp N0CALL-7 unverified", "Warning:"},
+         {"POWERON", "HamShack", " verified"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto log = igate::sim::StartupLog(c.settings, c.cause);
+        const std::string text = Joined(log);
+        for (const std::string &part : c.expected)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        for (const std::string &part : c.absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+        // Nothing a configuration tool could take for a message.
+        for (const char *marker : {"^CONFIGS^[", "]^", "^WRITECONFIGS^", "^PRINTCONFIGS^"})
+            EXPECT_EQ(text.find(marker), std::string::npos) << marker;
+        for (std::size_t i = 1; i < log.size(); ++i)
+            EXPECT_GT(log[i].atMs, log[i - 1].atMs) << log[i].text;
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
+}
+
+TEST(StartupLog, StatusLinesCountUpAndTellTheUptime)
+{
+    EXPECT_EQ(igate::sim::StatusLine(1, 3723000).rfind("Status: up 1:02:03, heard ", 0), 0u);
+    const auto numberAfter = [](const std::string &line, const std::string &word) {
+        return std::stol(line.substr(line.find(word) + word.size()));
+    };
+    long previousHeard = 0;
+    long previousGated = 0;
+    for (int count = 1; count <= 20; ++count) {
+        const std::string line = igate::sim::StatusLine(count, count * 10000LL);
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+        const long heard = numberAfter(line, "heard ");
+        const long gated = numberAfter(line, "gated ");
+        EXPECT_GT(heard, previousHeard) << line;
+        EXPECT_GE(gated, previousGated) << line;
+        EXPECT_LE(gated, heard) << line;
+        previousHeard = heard;
+        previousGated = gated;
+    }
+}
+
 // --- The settings file ---------------------------------------------------------
 
 TEST(SettingsFile, RoundTripsAnyBytes)
