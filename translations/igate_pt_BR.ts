@@ -961,17 +961,6 @@ Opções:
     </message>
 </context>
 <context>
-    <name>PortChoice</name>
-    <message>
-        <source>%1 — used before</source>
-        <translation>%1 — usada antes</translation>
-    </message>
-    <message>
-        <source>%1 — used before, not present now</source>
-        <translation>%1 — usada antes, ausente agora</translation>
-    </message>
-</context>
-<context>
     <name>Monitor</name>
     <message>
         <source>print request</source>
@@ -1004,6 +993,17 @@ Opções:
     <message>
         <source>The device was disconnected.</source>
         <translation>O dispositivo foi desconectado.</translation>
+    </message>
+</context>
+<context>
+    <name>PortChoice</name>
+    <message>
+        <source>%1 — used before</source>
+        <translation>%1 — usada antes</translation>
+    </message>
+    <message>
+        <source>%1 — used before, not present now</source>
+        <translation>%1 — usada antes, ausente agora</translation>
     </message>
 </context>
 <context>
