@@ -38,7 +38,10 @@ public:
     // Called whenever an exchange ends, on every path, after its close.
     void setEndedHandler(std::function<void()> handler) { ended_ = std::move(handler); }
     // What tells the exchanges that an outcome has been shown.
-    void setAcknowledge(std::function<void()> acknowledge) { acknowledge_ = std::move(acknowledge); }
+    void setAcknowledge(std::function<void()> acknowledge)
+    {
+        acknowledge_ = std::move(acknowledge);
+    }
 
     // Before a write: the texts it sends.
     void setTexts(const ConfigTexts &texts) { texts_ = texts; }

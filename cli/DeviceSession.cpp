@@ -13,8 +13,8 @@ DeviceSession::DeviceSession(const Options &options)
     window_ = std::make_unique<ConsoleWindow>(options.port.value_or(QString()).toStdString(),
                                               progress_);
     window_->setEndedHandler([this] { loop_.quit(); });
-    exchanges_ = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_,
-                                                   stepTimer_);
+    exchanges_
+        = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_, stepTimer_);
     window_->setAcknowledge([this] { exchanges_->acknowledge(); });
     // The same timers as the window's: precise, ticking until disabled.
     pollQTimer_.setInterval(timing::kPollIntervalMs);

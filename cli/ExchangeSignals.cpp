@@ -20,7 +20,7 @@ constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 // The one self-pipe of the process: written by the handler, read by the
 // event loop.
 int g_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_caught = 0;      // the first signal, until handled
+volatile std::sig_atomic_t g_caught = 0;       // the first signal, until handled
 volatile std::sig_atomic_t g_interrupting = 0; // one came: the next one ends at once
 struct sigaction g_previous[kSignals.size()]{};
 
@@ -135,9 +135,15 @@ ExchangeSignals::ExchangeSignals(std::function<void(int signal)> handler)
 {
 }
 ExchangeSignals::~ExchangeSignals() = default;
-void ExchangeSignals::arm() {}
-void ExchangeSignals::disarm() {}
-void ExchangeSignals::handle() {}
+void ExchangeSignals::arm()
+{
+}
+void ExchangeSignals::disarm()
+{
+}
+void ExchangeSignals::handle()
+{
+}
 
 } // namespace igate::cli
 

@@ -171,10 +171,10 @@ private:
     ExchangeOutcome lastOutcome_;
     int readAttempts_ = 0;
     bool verifyWrites_ = true;
-    bool frameStarted_ = false;     // the write frame was handed to the port
-    bool frameWritten_ = false;     // ... and the port took all of it
-    bool requestInFlight_ = false;  // a print request the port has not taken yet
-    bool pollDuringPulse_ = false;  // a poll tick came while a new read pulsed
+    bool frameStarted_ = false;    // the write frame was handed to the port
+    bool frameWritten_ = false;    // ... and the port took all of it
+    bool requestInFlight_ = false; // a print request the port has not taken yet
+    bool pollDuringPulse_ = false; // a poll tick came while a new read pulsed
 };
 
 } // namespace igate

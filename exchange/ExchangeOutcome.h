@@ -84,8 +84,8 @@ struct ExchangeOutcome
     ExchangeKind exchange = ExchangeKind::Read;
     std::vector<Message> portDetail; // PortError: the cause and what to do, one line each
     std::string failure;             // Failed: what failed, in English
-    Heard heard;           // NoReply, NotConfirmed by NoReply
-    BadDataDetail badData; // BadData, NotConfirmed by BadData
+    Heard heard;                     // NoReply, NotConfirmed by NoReply
+    BadDataDetail badData;           // BadData, NotConfirmed by BadData
     UnconfirmedKind unconfirmed = UnconfirmedKind::NoReply; // NotConfirmed
     std::vector<ConfigField> differing;                     // NotConfirmed by Differs, record order
     FieldRefusal refusal{};                                 // RefusedField

@@ -99,7 +99,8 @@ bool TracingLink::send(std::string_view bytes)
 {
     const bool sent = inner_.send(bytes);
     const std::string shown = keepSecrets_ ? std::string(bytes) : sentMask_.apply(bytes);
-    record("sent " + DescribeBytes(shown) + (sent ? "" : " (not sent: the port is closed or lost)"));
+    record("sent " + DescribeBytes(shown)
+           + (sent ? "" : " (not sent: the port is closed or lost)"));
     return sent;
 }
 
