@@ -145,11 +145,7 @@ void SerialLine::close()
         return;
     const bool lost = state_ == State::Lost;
     moveTo(State::Closing);
-    // Bytes the port never took (a send given up, an interrupt) are dropped;
-    // what the driver has taken goes out before the lines drop.
-    if (!lost && port_.bytesToWrite() > 0)
-        port_.clear(QSerialPort::Output);
-    else if (!lost)
+    if (!lost)
         drainOutput();
     if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);

@@ -391,7 +391,7 @@ void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
 
     form->btRead->click();
 
-    QCOMPARE(text, QString("Serial Port Error!"));
+    QTRY_COMPARE(text, QString("Serial Port Error!"));
     QVERIFY2(informative.contains(kMissingPort), qPrintable(informative));
 }
 
