@@ -42,6 +42,17 @@ Options:
   --silent             never answer anything
   --ignore-writes      take write frames without storing them: the device
                        keeps its settings and answers as before
+  --echo-writes        answer each write frame with a settings reply of the
+                       record it carried ("^CONFIGS^[" + record + "]^"), an
+                       acknowledgement that looks like a reply, before
+                       "Config saved" (with --ignore-writes: instead of it)
+  --print-at-open      each time the device is opened, print its settings
+                       reply 100 ms later, like a board that prints them as it
+                       boots
+  --outlive-close      answers still due when the device is closed go out
+                       once it is opened again, like a board that never sees
+                       the host let go of the port (with --reply-delay: late
+                       answers to an earlier session)
   --reply-delay MS     answer MS milliseconds after the message came in
   --chunk N            write every output in pieces of N bytes ...
   --chunk-gap MS       ... MS milliseconds apart (default 20)
@@ -64,6 +75,8 @@ Options:
                          tx CONFIGS           last byte of a reply written
                          tx SAVED             last byte of "Config saved"
                          tx BOOT              last byte of the boot noise
+                         tx ECHO              last byte of a --echo-writes reply
+                         tx BOOTCONFIGS       last byte of a --print-at-open reply
                          line open            the device was opened
                          line close           the device was closed
                          line hangup          --hangup-after hung up
@@ -78,6 +91,9 @@ struct Options
     std::string state;
     bool silent = false;
     bool ignoreWrites = false;
+    bool echoWrites = false;
+    bool printAtOpen = false;
+    bool outliveClose = false;
     int replyDelayMs = 0;
     int chunk = 0;
     int chunkGapMs = 20;
@@ -165,6 +181,12 @@ int ParseOptions(int argc, char **argv, Options &options)
             options.silent = true;
         } else if (name == "--ignore-writes") {
             options.ignoreWrites = true;
+        } else if (name == "--echo-writes") {
+            options.echoWrites = true;
+        } else if (name == "--print-at-open") {
+            options.printAtOpen = true;
+        } else if (name == "--outlive-close") {
+            options.outliveClose = true;
         } else if (name == "--reply-delay") {
             ok = count(0, options.replyDelayMs);
         } else if (name == "--chunk") {
@@ -321,6 +343,8 @@ void Simulator::queueOutput(const std::string &bytes, int delayMs, const char *s
 
 void Simulator::writeDue(long long now)
 {
+    if (!clientOpen_)
+        return; // what is due waits for a client (--outlive-close)
     while (!output_.empty() && output_.front().due <= now) {
         Piece &piece = output_.front();
         const ssize_t n = ::write(master_, piece.bytes.data(), piece.bytes.size());
@@ -351,12 +375,16 @@ void Simulator::clientOpened()
     logEvent("line open");
     if (options_.bootNoise)
         queueOutput(igate::sim::SimDevice::BootNoise(), kBootNoiseDelayMs, "tx BOOT");
+    if (options_.printAtOpen)
+        queueOutput(igate::sim::ConfigReply(device_.settings()) + "\r\n", kBootNoiseDelayMs,
+                    "tx BOOTCONFIGS");
 }
 
 void Simulator::clientClosed()
 {
     clientOpen_ = false;
-    output_.clear();
+    if (!options_.outliveClose)
+        output_.clear();
     reader_.reset();
     logEvent("line close");
 }
@@ -392,6 +420,10 @@ void Simulator::handle(const Message &message)
         ++printRequests_;
         break;
     case MessageKind::WriteFrame: {
+        if (options_.echoWrites) {
+            const std::string record = message.bytes.substr(15, igate::kConfigRecordSize);
+            queueOutput("^CONFIGS^[" + record + "]^\r\n", options_.replyDelayMs, "tx ECHO");
+        }
         if (options_.ignoreWrites) {
             logEvent("rx WRITECONFIGS ignored");
             return;
@@ -434,7 +466,7 @@ int Simulator::pollTimeout(long long now) const
         const long long wait = std::max(0LL, due - now);
         timeout = timeout < 0 ? wait : std::min(timeout, wait);
     };
-    if (!output_.empty())
+    if (!output_.empty() && clientOpen_)
         sooner(output_.front().due);
     if (hangupAt_ >= 0)
         sooner(hangupAt_);
