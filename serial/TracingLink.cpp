@@ -112,8 +112,8 @@ std::optional<std::string> TracingLink::readWaiting()
     return bytes;
 }
 
-// What is dropped is recorded like what is received, then the port's own
-// input queue is cleared.
+// What waited in the port is recorded like what is received (it was
+// received, and is thrown away), then the port's own input queue is cleared.
 void TracingLink::discardInput()
 {
     if (!inner_.isOpen() || inner_.isLost())
@@ -121,9 +121,10 @@ void TracingLink::discardInput()
     const std::optional<std::string> bytes = inner_.readWaiting();
     inner_.discardInput();
     if (bytes && !bytes->empty())
-        record("dropped " + DescribeBytes(keepSecrets_ ? *bytes : receivedMask_.apply(*bytes)));
+        record("discarded input: "
+               + DescribeBytes(keepSecrets_ ? *bytes : receivedMask_.apply(*bytes)));
     else
-        record("dropped nothing");
+        record("discarded input: nothing waiting");
 }
 
 void TracingLink::setDtr(bool on)

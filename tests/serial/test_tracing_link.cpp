@@ -165,8 +165,8 @@ TEST_F(Tracing, DroppedInputIsRecordedMasked)
     link.discardInput();
 
     ASSERT_EQ(lines_.size(), 3u);
-    EXPECT_EQ(lines_[1], "    2200 ms dropped nothing");
-    EXPECT_EQ(lines_[2].rfind("    3000 ms dropped 214 bytes: ", 0), 0u) << lines_[2];
+    EXPECT_EQ(lines_[1], "    2200 ms discarded input: nothing waiting");
+    EXPECT_EQ(lines_[2].rfind("    3000 ms discarded input: 214 bytes: ", 0), 0u) << lines_[2];
     EXPECT_NE(lines_[2].find(MaskedRecord(kSettings)), std::string::npos) << lines_[2];
     EXPECT_EQ(lines_[2].find(kSettings[WifiPassword]), std::string::npos) << lines_[2];
     EXPECT_EQ(inner_.discards, 2);
