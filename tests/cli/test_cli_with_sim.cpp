@@ -263,7 +263,10 @@ struct SignalCase
 {
     const char *name;
     int signal;
-    const char *after; // the simulator's event after which the signal is sent
+    // The signal is sent once the simulator has logged this event, or (for
+    // "trace:...") once the program's trace holds this text: what the
+    // program itself has seen, not only what the device has.
+    const char *after;
     bool frameSent;
     int exitCode;
 };
@@ -291,8 +294,15 @@ TEST_P(Interrupted, SaysWhereItStoppedAndLetsThePortGo)
     program.setProcessEnvironment(environment);
     program.start(IGATE_CONFIG,
                   {"write", "--port", sim_->path(), file("new.json"), "--trace", trace});
-    ASSERT_TRUE(WaitFor([&] { return sim_->count(QLatin1String(c.after)) > 0; }, kExchangeMs))
-        << sim_->output().toStdString();
+    const QString after = QString::fromUtf8(c.after);
+    const auto reached = [&] {
+        if (!after.startsWith("trace:"))
+            return sim_->count(after) > 0;
+        QFile traced(trace);
+        return traced.open(QIODevice::ReadOnly)
+               && QString::fromUtf8(traced.readAll()).contains(after.mid(6));
+    };
+    ASSERT_TRUE(WaitFor(reached, kExchangeMs)) << sim_->output().toStdString();
     ::kill(static_cast<pid_t>(program.processId()), c.signal);
     ASSERT_TRUE(program.waitForFinished(kStartMs)) << "still running after the signal";
 
@@ -324,9 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"sigint_before_the_frame", SIGINT, "line open", false, 130},
         SignalCase{"sigterm_before_the_frame", SIGTERM, "line open", false, 143},
         SignalCase{"sighup_before_the_frame", SIGHUP, "line open", false, 129},
-        SignalCase{"sigint_after_the_frame", SIGINT, "rx WRITECONFIGS ok", true, 130},
-        SignalCase{"sigterm_after_the_frame", SIGTERM, "rx WRITECONFIGS ok", true, 143},
-        SignalCase{"sighup_after_the_frame", SIGHUP, "rx WRITECONFIGS ok", true, 129},
+        SignalCase{"sigint_after_the_frame", SIGINT, "trace:discarded input", true, 130},
+        SignalCase{"sigterm_after_the_frame", SIGTERM, "trace:discarded input", true, 143},
+        SignalCase{"sighup_after_the_frame", SIGHUP, "trace:discarded input", true, 129},
         SignalCase{"sigint_during_the_read_back", SIGINT, "rx PRINTCONFIGS", true, 130},
         SignalCase{"sigterm_during_the_read_back", SIGTERM, "rx PRINTCONFIGS", true, 143},
         SignalCase{"sighup_during_the_read_back", SIGHUP, "rx PRINTCONFIGS", true, 129}),

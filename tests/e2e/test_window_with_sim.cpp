@@ -139,7 +139,8 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
 TEST_F(WindowWithSim, TypingDuringAWriteChangesNeitherTheBoxNorTheDevice)
 {
     const QString state = stateFile(igate::sim::DefaultSettings());
-    const std::string port = startSim({"--state", state, "--log"});
+    // Answers a second late: the read-back polls for a while.
+    const std::string port = startSim({"--state", state, "--log", "--reply-delay", "1000"});
     ASSERT_FALSE(port.empty());
     ConfigTexts written = kStoredSettings;
     setFields(written);
