@@ -119,7 +119,7 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
     setFields(written);
 
     ASSERT_TRUE(writeTo(port));
-    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"}) << details.join('|').toStdString();
     EXPECT_EQ(fields(), written) << "the read-back fills no field";
     EXPECT_FALSE(form->LazSerial1->isOpen());
     EXPECT_TRUE(WaitIdly([&] { return sim().countEvent("rx WRITECONFIGS ok") == 1; }, kQuickMs))
