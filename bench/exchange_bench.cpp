@@ -10,7 +10,10 @@
 //  - for a few reads that a device answers at once, and again with the reply
 //    paced at about 9600 baud: the time from the click to the fields being
 //    filled and to the port being closed, and from the reply's last byte (as
-//    the simulator logs it) to the close.
+//    the simulator logs it) to the close;
+//  - for each of these, the longest gap between turns of the event loop from
+//    the click to the end (a 1 ms heartbeat timer: a handler that blocks the
+//    user-interface thread shows as a gap that long).
 //
 //   bench_exchanges [--sim PROGRAM] [--writes N] [--reads N]
 
@@ -22,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -103,6 +107,69 @@ protected:
     }
 };
 
+// CPU time of the calling thread, in seconds.
+double ThreadCpuS()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// How long the event loop was kept from its next turn: the longest time
+// between two ticks of a 1 ms timer, with the CPU time this thread used in
+// it, and the most CPU time the thread used between two ticks. On a busy
+// machine a gap also holds time the thread waited for a core or for the
+// system; the CPU time is the program's own work.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        heartbeat_.setTimerType(Qt::PreciseTimer);
+        heartbeat_.setInterval(1);
+        QObject::connect(&heartbeat_, &QTimer::timeout, [this] { beat(); });
+    }
+    void start()
+    {
+        lastWall_ = NowS();
+        lastCpu_ = ThreadCpuS();
+        heartbeat_.start();
+    }
+    void stop()
+    {
+        beat();
+        heartbeat_.stop();
+    }
+    void print() const
+    {
+        std::printf("  %-34s %.1f ms (%.1f ms CPU in it); most CPU between turns %.1f ms\n",
+                    "longest gap between loop turns", gapMs_, gapCpuMs_, cpuMs_);
+    }
+
+private:
+    void beat()
+    {
+        const double wall = NowS();
+        const double cpu = ThreadCpuS();
+        const double gapMs = (wall - lastWall_) * 1000;
+        const double cpuMs = (cpu - lastCpu_) * 1000;
+        if (gapMs > gapMs_) {
+            gapMs_ = gapMs;
+            gapCpuMs_ = cpuMs;
+        }
+        cpuMs_ = std::max(cpuMs_, cpuMs);
+        lastWall_ = wall;
+        lastCpu_ = cpu;
+    }
+
+    QTimer heartbeat_;
+    double lastWall_ = 0;
+    double lastCpu_ = 0;
+    double gapMs_ = 0;
+    double gapCpuMs_ = 0;
+    double cpuMs_ = 0;
+};
+
 std::vector<double> Differences(const std::vector<double> &timesS)
 {
     std::vector<double> ms;
@@ -133,11 +200,14 @@ public:
         messages_.clear();
 
         QElapsedTimer wall;
+        StallMeter stall;
         const CpuTimes before = ProcessCpuTimes();
         wall.start();
+        stall.start();
         form_.btRead->click();
         if (!WaitIdly([&] { return !form_.isReading(); }, kNoReplyMs))
             return fail("the read did not end");
+        stall.stop();
         const double seconds = wall.nsecsElapsed() / 1e9;
         const CpuTimes after = ProcessCpuTimes();
         WaitIdly([&] { return sim.countEvent("rx PRINTCONFIGS") >= 25; }, kQuickMs);
@@ -155,6 +225,7 @@ public:
             std::printf("  %-34s %.1f ms (the device expects 800 ms)\n",
                         "port open to first request", (requests[0] - opens[0]) * 1000);
         PrintAgainst("interval between requests", Differences(requests), 500);
+        stall.print();
         return true;
     }
 
@@ -176,13 +247,16 @@ public:
         std::vector<double> toClosed;
         std::vector<double> lastByteToClose;
         std::vector<double> requestToClose;
+        StallMeter stall;
         for (int i = 0; i < count; ++i) {
             form_.edtWifiSSID->clear();
             filledAt = 0;
             const double clicked = NowS();
+            stall.start();
             form_.btRead->click();
             if (!WaitIdly([&] { return !form_.isReading(); }, igate::e2e::kReadMs))
                 return fail("the read did not end");
+            stall.stop();
             WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
             const std::vector<double> lastBytes = sim.eventTimes("tx CONFIGS");
             const std::vector<double> requests = sim.eventTimes("rx PRINTCONFIGS");
@@ -205,6 +279,7 @@ public:
                         "reply's last byte to port closed");
         else
             PrintDurations("reply's last byte to port closed", lastByteToClose);
+        stall.print();
         return true;
     }
 
@@ -217,11 +292,14 @@ public:
         form_.edtcom->setText(QString::fromStdString(port));
         messages_.clear();
         std::vector<double> durations;
+        StallMeter stall;
         for (int i = 0; i < count; ++i) {
             QElapsedTimer write;
             write.start();
-            form_.btWriteConfig->click(); // the frame goes out inside the click
+            stall.start();
+            form_.btWriteConfig->click(); // the write, then its read-back
             WaitIdly([&] { return !form_.exchanges().isBusy(); }, igate::e2e::kReadMs);
+            stall.stop();
             durations.push_back(write.nsecsElapsed() / 1e6);
             WaitIdly([&] { return sim.countEvent("line close") > i; }, kQuickMs);
         }
@@ -234,6 +312,7 @@ public:
                     static_cast<long long>(messages_.count(QStringLiteral("Config uploaded!"))));
         PrintAgainst("port open to write frame", delays, 1200);
         PrintDurations("click to write ended", durations);
+        stall.print();
         return true;
     }
 

@@ -66,9 +66,13 @@ std::unique_ptr<DeviceSession> OpenSession(const Options &options)
 }
 
 // The session's exit status once its trace is complete: a trace that could
-// not be written all through fails a run that went well otherwise.
+// not be written all through fails a run that went well otherwise. An
+// exchange ended by a signal exits as the shell reports the signal (130 for
+// SIGINT, 143 for SIGTERM, 129 for SIGHUP).
 int EndSession(DeviceSession &session, int status)
 {
+    if (const int signal = session.interruptedBy())
+        status = 128 + signal;
     QString error;
     if (session.finishTrace(&error))
         return status;

@@ -3,6 +3,8 @@
 #include "i18n/Translate.h"
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 namespace igate::cli {
@@ -42,35 +44,49 @@ ConsoleWindow::ConsoleWindow(const std::string &port, ProgressLine &progress)
 {
 }
 
-void ConsoleWindow::setReadingIndicatorVisible(bool)
+void ConsoleWindow::stageChanged(ExchangeStage stage)
 {
-}
-
-void ConsoleWindow::setBusy(bool busy)
-{
-    if (busy)
-        progress_.show(busyText_);
-    else
+    switch (stage) {
+    case ExchangeStage::Idle:
         progress_.clear();
+        return;
+    case ExchangeStage::Reading:
+        progress_.show("resetting the device");
+        return;
+    case ExchangeStage::Writing:
+        progress_.show("writing");
+        return;
+    case ExchangeStage::Checking:
+        progress_.show("reading the settings back");
+        return;
+    }
 }
 
-void ConsoleWindow::showMessage(const std::string &text)
-{
-    progress_.clear();
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-void ConsoleWindow::showOutcome(const ExchangeOutcome &outcome)
+void ConsoleWindow::report(const ExchangeOutcome &outcome)
 {
     // Fields by the keys the command line and its files use.
     const OutcomeWords words = WordOutcome(outcome, &SettingKeyForField);
-    showMessage(Translate(words.text).toStdString());
+    progress_.clear();
+    std::fprintf(stderr, "%s\n", qUtf8Printable(Translate(words.text)));
     for (const Message &line : words.details)
         std::fprintf(stderr, "%s\n", qUtf8Printable(Translate(line)));
+    if (acknowledge_)
+        acknowledge_();
 }
 
-void ConsoleWindow::exchangeEnded(const ExchangeOutcome &)
+void ConsoleWindow::ended(const ExchangeOutcome &outcome)
 {
+    progress_.clear();
+    if (outcome.kind == OutcomeKind::Interrupted) {
+        QString line = Translate(WordOutcome(outcome).text);
+        if (outcome.interrupted != InterruptPoint::NothingSent)
+            line += QLatin1Char(' ')
+                    + QCoreApplication::translate("CommandLine", "Run \"igate-config read --port "
+                                                                 "%1\" to see what the device "
+                                                                 "holds.")
+                          .arg(QString::fromStdString(port_));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+    }
     if (ended_)
         ended_();
 }

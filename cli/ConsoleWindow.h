@@ -1,10 +1,10 @@
 #pragma once
 
-// The exchanges' window seam for the command line: messages and progress go
-// to stderr, the texts a read sets are collected, the texts to write are
-// handed over.
+// The exchanges' host on the command line: messages and progress go to
+// stderr, the texts a read sets are collected, the texts to write are handed
+// over.
 
-#include "exchange/ConfigExchanges.h"
+#include "exchange/ExchangeHost.h"
 
 #include <cstdio>
 #include <functional>
@@ -30,40 +30,41 @@ private:
     bool shown_ = false;
 };
 
-class ConsoleWindow final : public ExchangeWindow
+class ConsoleWindow final : public ExchangeHost
 {
 public:
     ConsoleWindow(const std::string &port, ProgressLine &progress);
 
     // Called whenever an exchange ends, on every path, after its close.
     void setEndedHandler(std::function<void()> handler) { ended_ = std::move(handler); }
+    // What tells the exchanges that an outcome has been shown.
+    void setAcknowledge(std::function<void()> acknowledge)
+    {
+        acknowledge_ = std::move(acknowledge);
+    }
 
-    // What the progress line says while the exchange blocks (the line pulse
-    // of a read, the whole of a write).
-    void setBusyText(const std::string &text) { busyText_ = text; }
     // Before a write: the texts it sends.
     void setTexts(const ConfigTexts &texts) { texts_ = texts; }
     const ConfigTexts &texts() const { return texts_; }
 
-    // ExchangeWindow
-    void setConfigTexts(const ConfigTexts &texts) override { texts_ = texts; }
+    // ExchangeHost
     ConfigTexts configTexts() const override { return texts_; }
     std::string portName() const override { return port_; }
-    void setReadingIndicatorVisible(bool visible) override;
-    void focusPortName() override {}
-    void setExchangeButtonsEnabled(bool) override {}
-    void setBusy(bool busy) override;
-    void showMessage(const std::string &text) override;
-    // The message, then each line under it, on stderr.
-    void showOutcome(const ExchangeOutcome &outcome) override;
-    void exchangeEnded(const ExchangeOutcome &outcome) override;
+    void started(ExchangeKind) override {}
+    // The progress line names the stage.
+    void stageChanged(ExchangeStage stage) override;
+    void loaded(const ConfigTexts &texts) override { texts_ = texts; }
+    // The message, then each line under it, on stderr; seen at once.
+    void report(const ExchangeOutcome &outcome) override;
+    // An interrupt says where it stopped.
+    void ended(const ExchangeOutcome &outcome) override;
 
 private:
     std::string port_;
     ProgressLine &progress_;
-    std::string busyText_;
     ConfigTexts texts_;
     std::function<void()> ended_;
+    std::function<void()> acknowledge_;
 };
 
 } // namespace igate::cli

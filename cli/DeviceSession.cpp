@@ -14,7 +14,8 @@ DeviceSession::DeviceSession(const Options &options)
                                               progress_);
     window_->setEndedHandler([this] { loop_.quit(); });
     exchanges_
-        = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_, delay_);
+        = std::make_unique<ConfigExchanges>(link(), *window_, pollTimer_, parseTimer_, stepTimer_);
+    window_->setAcknowledge([this] { exchanges_->acknowledge(); });
     // The same timers as the window's: precise, ticking until disabled.
     pollQTimer_.setInterval(timing::kPollIntervalMs);
     pollQTimer_.setTimerType(Qt::PreciseTimer);
@@ -23,8 +24,15 @@ DeviceSession::DeviceSession(const Options &options)
     QObject::connect(&pollQTimer_, &QTimer::timeout, &pollQTimer_, [this] { afterPollTick(); });
     QObject::connect(&parseQTimer_, &QTimer::timeout, &parseQTimer_,
                      [this] { exchanges_->parseTick(); });
+    QObject::connect(&stepQTimer_, &QTimer::timeout, &stepQTimer_,
+                     [this] { exchanges_->stepTick(); });
     QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
+    QObject::connect(&line_, &SerialLine::written, &line_, [this] { exchanges_->written(); });
     exchanges_->setVerifyWrites(options.verifyWrites);
+    signals_ = std::make_unique<ExchangeSignals>([this](int signal) {
+        interruptedBy_ = signal;
+        exchanges_->interrupt();
+    });
 }
 
 bool DeviceSession::finishTrace(QString *error)
@@ -44,30 +52,30 @@ SerialLink &DeviceSession::link()
 void DeviceSession::afterPollTick()
 {
     exchanges_->pollTick();
-    if (!exchanges_->isBusy())
-        return;
-    if (pollQTimer_.isActive())
+    if (exchanges_->state() == ExchangeState::Polling)
         progress_.show("waiting for the device: request "
                        + std::to_string(exchanges_->readAttempts()) + " of "
                        + std::to_string(timing::kMaxPrintRequests));
-    else
+    else if (exchanges_->state() == ExchangeState::WaitingToParse)
         progress_.show("receiving the settings");
 }
 
-// Runs the event loop until the exchange under way has ended.
-const ExchangeOutcome &DeviceSession::finish()
+// Starts an exchange and runs the event loop until it has ended; a signal
+// meanwhile interrupts it.
+const ExchangeOutcome &DeviceSession::run(void (ConfigExchanges::*start)())
 {
+    signals_->arm();
+    ((*exchanges_).*start)();
     if (exchanges_->isBusy())
         loop_.exec();
+    signals_->disarm();
     progress_.clear();
     return exchanges_->lastOutcome();
 }
 
 bool DeviceSession::read(ConfigTexts &texts)
 {
-    window_->setBusyText("resetting the device");
-    exchanges_->startRead();
-    if (finish().kind != OutcomeKind::Loaded)
+    if (run(&ConfigExchanges::startRead).kind != OutcomeKind::Loaded)
         return false;
     texts = window_->texts();
     return true;
@@ -76,9 +84,7 @@ bool DeviceSession::read(ConfigTexts &texts)
 bool DeviceSession::write(const ConfigTexts &texts)
 {
     window_->setTexts(texts);
-    window_->setBusyText("writing");
-    exchanges_->writeConfig();
-    const OutcomeKind kind = finish().kind;
+    const OutcomeKind kind = run(&ConfigExchanges::writeConfig).kind;
     return kind == OutcomeKind::Uploaded || kind == OutcomeKind::SentUnverified;
 }
 

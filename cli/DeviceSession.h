@@ -2,9 +2,12 @@
 
 // The exchanges run from the command line: the real serial line (traced when
 // asked), Qt timers and an event loop that runs until the exchange ends.
+// SIGINT, SIGTERM and SIGHUP during an exchange end it through the engine.
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleWindow.h"
+#include "cli/ExchangeSignals.h"
+#include "exchange/ConfigExchanges.h"
 #include "exchange/qt/QtExchangeAdapters.h"
 #include "serial/SerialLine.h"
 #include "serial/TraceFile.h"
@@ -35,8 +38,11 @@ public:
     // without verification, once the frame was sent).
     bool write(const ConfigTexts &texts);
 
+    // The signal that interrupted an exchange of this session; 0 for none.
+    int interruptedBy() const { return interruptedBy_; }
+
 private:
-    const ExchangeOutcome &finish();
+    const ExchangeOutcome &run(void (ConfigExchanges::*start)());
     SerialLink &link();
     void afterPollTick();
 
@@ -48,11 +54,14 @@ private:
     std::unique_ptr<ConsoleWindow> window_;
     QTimer pollQTimer_;
     QTimer parseQTimer_;
+    QTimer stepQTimer_;
     QtExchangeTimer pollTimer_{pollQTimer_};
     QtExchangeTimer parseTimer_{parseQTimer_};
-    BlockingDelay delay_;
+    QtStepTimer stepTimer_{stepQTimer_};
     std::unique_ptr<ConfigExchanges> exchanges_;
+    std::unique_ptr<ExchangeSignals> signals_;
     QEventLoop loop_;
+    int interruptedBy_ = 0;
 };
 
 } // namespace igate::cli

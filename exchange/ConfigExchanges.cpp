@@ -1,7 +1,11 @@
 #include "exchange/ConfigExchanges.h"
 
+#include "util/Invariant.h"
+
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
+#include <iterator>
+#include <utility>
 
 namespace igate {
 
@@ -14,113 +18,161 @@ void ReceiveBuffer::append(std::string_view bytes)
                  [](char c) { return c != '\0'; });
 }
 
-ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
-                                 ExchangeTimer &parseTimer, Delay &delay)
+ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeHost &host, ExchangeTimer &pollTimer,
+                                 ExchangeTimer &parseTimer, StepTimer &stepTimer)
     : link_(link)
-    , window_(window)
+    , host_(host)
     , pollTimer_(pollTimer)
     , parseTimer_(parseTimer)
-    , delay_(delay)
+    , stepTimer_(stepTimer)
 {
 }
 
 namespace {
 
-bool IsAllowedMove(ExchangeState from, ExchangeState to)
+using S = ExchangeState;
+
+// The one table of moves. Every state may end in Reporting (a failure, a
+// lost device) and, by an interrupt, in Idle.
+bool IsAllowedMove(S from, S to)
 {
-    switch (to) {
-    case ExchangeState::Writing:
-        return from == ExchangeState::Idle;
-    case ExchangeState::Polling:
-        return from != ExchangeState::Ending;
-    case ExchangeState::WaitingToParse:
-        return from == ExchangeState::Polling;
-    case ExchangeState::Ending:
-        return true; // a refusal or a failure ends even what never started
-    case ExchangeState::Idle:
-        return from == ExchangeState::Ending;
+    switch (from) {
+    case S::Idle:
+        return to == S::Pulsing || to == S::Reporting;
+    case S::Pulsing:
+        return to == S::SettlingBeforeFrame || to == S::Polling || to == S::Reporting
+               || to == S::Idle;
+    case S::SettlingBeforeFrame:
+        return to == S::SendingFrame || to == S::Reporting || to == S::Idle;
+    case S::SendingFrame:
+        return to == S::SettlingAfterFrame || to == S::Reporting || to == S::Idle;
+    case S::SettlingAfterFrame:
+        return to == S::Pulsing || to == S::Reporting || to == S::Idle;
+    case S::Polling:
+        return to == S::WaitingToParse || to == S::Pulsing || to == S::Reporting || to == S::Idle;
+    case S::WaitingToParse:
+        return to == S::Pulsing || to == S::Reporting || to == S::Idle;
+    case S::Reporting:
+        return to == S::Idle;
     }
     return false;
 }
 
 } // namespace
 
-// A move the table does not allow is a fault of this program: the entry
-// point's catch ends the exchange and says so.
 void ConfigExchanges::moveTo(ExchangeState next)
 {
-    if (!IsAllowedMove(state_, next))
-        throw std::logic_error("the exchange cannot move from state "
-                               + std::to_string(static_cast<int>(state_)) + " to "
-                               + std::to_string(static_cast<int>(next)));
+    CheckInvariant(IsAllowedMove(state_, next), "the exchange took a step out of order");
     state_ = next;
 }
 
 bool ConfigExchanges::isReading() const
 {
-    return purpose_ == ReadPurpose::Load
-           && (state_ == ExchangeState::Polling || state_ == ExchangeState::WaitingToParse
-               || state_ == ExchangeState::Ending);
+    return exchange_ == ExchangeKind::Read && state_ != ExchangeState::Idle;
 }
 
 // ---------------------------------------------------------------- entry points
-// Each of these is called straight from an event and is the one place that
-// catches what the work below it throws.
+// Each of these is called straight from an event; guarded() is the one place
+// that catches what the work below it throws.
+
+template<typename Work>
+void ConfigExchanges::guarded(Work &&work) noexcept
+{
+    std::string what;
+    try {
+        work();
+        return;
+    } catch (const BrokenInvariant &) {
+        what = "a step the exchange does not allow";
+    } catch (const std::exception &error) {
+        what = error.what();
+    } catch (...) {
+        what = "unknown exception";
+    }
+    endAfterFailure(what);
+}
 
 void ConfigExchanges::writeConfig()
 {
-    try {
-        write();
-    } catch (const std::exception &error) {
-        finishFailed(error.what());
-    } catch (...) {
-        finishFailed("unknown exception");
-    }
+    guarded([this] { write(); });
 }
 
 void ConfigExchanges::startRead()
 {
-    try {
-        read();
-    } catch (const std::exception &error) {
-        finishFailed(error.what());
-    } catch (...) {
-        finishFailed("unknown exception");
-    }
+    guarded([this] { read(); });
 }
 
 void ConfigExchanges::pollTick()
 {
-    try {
-        poll();
-    } catch (const std::exception &error) {
-        finishFailed(error.what());
-    } catch (...) {
-        finishFailed("unknown exception");
-    }
+    guarded([this] { poll(); });
 }
 
 void ConfigExchanges::parseTick()
 {
-    try {
+    guarded([this] {
         parseTimer_.disable();
-        if (state_ == ExchangeState::Polling || state_ == ExchangeState::WaitingToParse)
+        if (inReadPhase())
             parse();
-    } catch (const std::exception &error) {
-        finishFailed(error.what());
-    } catch (...) {
-        finishFailed("unknown exception");
-    }
+    });
+}
+
+void ConfigExchanges::stepTick()
+{
+    guarded([this] { step(); });
 }
 
 void ConfigExchanges::receive()
 {
+    guarded([this] { arrive(); });
+}
+
+void ConfigExchanges::written()
+{
+    guarded([this] { takeWritten(); });
+}
+
+void ConfigExchanges::acknowledge()
+{
+    guarded([this] {
+        if (state_ != ExchangeState::Reporting)
+            return;
+        closeLink();
+        endNow(reporting_);
+    });
+}
+
+void ConfigExchanges::interrupt()
+{
+    guarded([this] { stop(); });
+}
+
+// An unexpected failure ends the exchange and says so, however far it got.
+// Should ending it fail as well, the exchange is put back to Idle and the
+// host is still told it is over, so that its window does not stay locked.
+void ConfigExchanges::endAfterFailure(const std::string &what) noexcept
+{
+    ExchangeOutcome failed = MakeOutcome(OutcomeKind::Failed);
+    failed.failure = what;
+    failed.exchange = exchange_;
     try {
-        arrive();
-    } catch (const std::exception &error) {
-        finishFailed(error.what());
+        if (state_ == ExchangeState::Reporting) {
+            // The outcome was already with the host: the ending ends here.
+            stopTimers();
+            closeLink();
+            endNow(reporting_);
+            return;
+        }
+        finish(failed, Order::CloseThenReport);
+        return;
     } catch (...) {
-        finishFailed("unknown exception");
+    }
+    state_ = ExchangeState::Idle;
+    stage_ = ExchangeStage::Idle;
+    lastOutcome_ = failed;
+    try {
+        stopTimers();
+        host_.ended(failed);
+    } catch (...) {
     }
 }
 
@@ -133,89 +185,78 @@ void ConfigExchanges::receive()
 void ConfigExchanges::write()
 {
     if (state_ != ExchangeState::Idle)
-        return; // the buttons are disabled while an exchange runs
-    const ConfigTexts texts = window_.configTexts();
-    if (const auto refusal = FindUnencodableField(texts)) {
+        return; // the front ends lock their buttons while an exchange runs
+    begin(ExchangeKind::Write);
+    sent_ = host_.configTexts();
+    if (const auto refusal = FindUnencodableField(sent_)) {
         // The record would lose its layout or its frame (too long, a line end,
         // a marker): refuse before touching the port.
         ExchangeOutcome refused = MakeOutcome(OutcomeKind::RefusedField);
         refused.refusal = *refusal;
         return finish(refused, Order::CloseThenReport);
     }
-    moveTo(ExchangeState::Writing);
-    window_.setExchangeButtonsEnabled(false);
+    showStage(ExchangeStage::Writing);
     buffer_.clear();
     if (!openOrReport())
         return;
-    window_.setBusy(true);
-    linePulse(timing::kWriteLineHoldMs);
-    delay_.wait(timing::kWriteSettleMs);
-    if (!sendOrLose(BuildWriteFrame(texts)))
+    startPulse(timing::kWriteLineHoldMs, ExchangeState::SettlingBeforeFrame);
+}
+
+void ConfigExchanges::sendFrame()
+{
+    if (lost())
         return finishLost();
-    delay_.wait(timing::kWriteSettleMs);
-    window_.setBusy(false);
+    // The state and the limit come first: the port may say it took the bytes
+    // before send() has returned.
+    moveTo(ExchangeState::SendingFrame);
+    frameStarted_ = true;
+    stepTimer_.start(timing::kSendLimitMs);
+    if (!link_.send(BuildWriteFrame(sent_)) || link_.isLost())
+        return finishLost();
+}
+
+void ConfigExchanges::afterFrameSettled()
+{
     if (lost())
         return finishLost();
     if (!verifyWrites_)
         return finish(MakeOutcome(OutcomeKind::SentUnverified), Order::ReportThenClose);
-    sent_ = texts;
-    beginPolling(ReadPurpose::Verify);
+    beginReadBack();
+}
+
+// The read-back believes only what it asked for: everything received so far
+// (an acknowledgement or echo of the frame, what the device printed as it
+// reset, late answers to an earlier read) is dropped now, and again as its
+// first print request goes out.
+void ConfigExchanges::beginReadBack()
+{
+    purpose_ = ReadPurpose::Verify;
+    readAttempts_ = 0;
+    showStage(ExchangeStage::Checking);
+    dropReceived();
+    startPulse(timing::kReadLineHoldMs, ExchangeState::Polling);
 }
 
 // ---------------------------------------------------------------- read
 
 void ConfigExchanges::read()
 {
+    // A new "Read Config" while a read polls starts it over on the open port,
+    // with the poll timer keeping its rhythm.
     const bool restart
-        = purpose_ == ReadPurpose::Load
+        = exchange_ == ExchangeKind::Read
           && (state_ == ExchangeState::Polling || state_ == ExchangeState::WaitingToParse);
     if (state_ != ExchangeState::Idle && !restart)
         return;
+    if (!restart)
+        begin(ExchangeKind::Read);
     purpose_ = ReadPurpose::Load;
-    moveTo(ExchangeState::Polling);
     readAttempts_ = 0;
-    window_.setExchangeButtonsEnabled(false);
-    showIndicator();
+    showStage(ExchangeStage::Reading);
     buffer_.clear();
-    if (openOrReport())
-        beginPolling(ReadPurpose::Load);
-}
-
-// Opens the port named in the window (an open port stays as it is); false
-// once the exchange has ended with the reason it would not open.
-bool ConfigExchanges::openOrReport()
-{
-    link_.setDevice(window_.portName());
-    if (link_.open())
-        return true;
-    ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
-    failed.detail = link_.openFailureDetail();
-    finish(failed, Order::ReportThenClose);
-    return false;
-}
-
-// The line pulse of a read, then a print request on every poll tick.
-void ConfigExchanges::beginPolling(ReadPurpose purpose)
-{
-    purpose_ = purpose;
-    readAttempts_ = 0;
-    showIndicator();
-    buffer_.clear();
-    window_.setBusy(true);
-    linePulse(timing::kReadLineHoldMs);
-    window_.setBusy(false);
-    if (lost())
-        return finishLost();
-    moveTo(ExchangeState::Polling);
-    pollTimer_.enable();
-}
-
-void ConfigExchanges::showIndicator()
-{
-    if (indicatorShown_)
+    if (!openOrReport())
         return;
-    window_.setReadingIndicatorVisible(true);
-    indicatorShown_ = true;
+    startPulse(timing::kReadLineHoldMs, ExchangeState::Polling);
 }
 
 // Asks for the configuration every tick until the reply's start marker shows
@@ -224,16 +265,23 @@ void ConfigExchanges::showIndicator()
 void ConfigExchanges::poll()
 {
     pollTimer_.disable();
+    if (state_ == ExchangeState::Pulsing && afterPulse_ == ExchangeState::Polling) {
+        pollDuringPulse_ = true; // a read started over: the tick is taken after the pulse
+        return;
+    }
     if (state_ != ExchangeState::Polling)
         return;
     if (lost())
         return finishLost();
+    if (requestInFlight_) {
+        pollTimer_.enable(); // the port has not taken the last request yet
+        return;
+    }
+    if (purpose_ == ReadPurpose::Verify && readAttempts_ == 0)
+        dropReceived();
     const bool replySeen = HasConfigReply(buffer_.text());
     if (readAttempts_ < timing::kMaxPrintRequests && !replySeen) {
-        if (!sendOrLose(PrintRequest()))
-            return finishLost();
-        ++readAttempts_;
-        pollTimer_.enable();
+        sendRequest();
     } else if (replySeen) {
         moveTo(ExchangeState::WaitingToParse);
         parseTimer_.enable();
@@ -248,6 +296,16 @@ void ConfigExchanges::poll()
     }
 }
 
+void ConfigExchanges::sendRequest()
+{
+    requestInFlight_ = true;
+    stepTimer_.start(timing::kSendLimitMs);
+    if (!link_.send(PrintRequest()) || link_.isLost())
+        return finishLost();
+    ++readAttempts_;
+    pollTimer_.enable();
+}
+
 void ConfigExchanges::parse()
 {
     if (lost())
@@ -258,7 +316,7 @@ void ConfigExchanges::parse()
     const DecodedRecord decoded = DecodeConfigRecord(reply.payload);
     const ExchangeOutcome outcome = parsedOutcome(decoded);
     if (outcome.kind == OutcomeKind::Loaded)
-        window_.setConfigTexts(decoded.texts);
+        host_.loaded(decoded.texts);
     // A write that failed to confirm closes first: the box says it is over.
     finish(outcome, outcome.kind == OutcomeKind::NotConfirmed ? Order::CloseThenReport
                                                               : Order::ReportThenClose);
@@ -289,41 +347,153 @@ void ConfigExchanges::arrive()
     // A read on a port that a close has just shut gives nothing to append.
     if (const auto bytes = link_.readWaiting())
         buffer_.append(*bytes);
-    if (!waitingForReply())
+    // While the outcome is shown, bytes are kept and nothing more happens.
+    if (state_ == ExchangeState::Idle || state_ == ExchangeState::Reporting)
         return;
     if (lost())
         return finishLost();
-    // The whole reply is in: waiting out the parse delay would only give the
-    // same payload a second later, so the read ends now.
-    if (HasCompleteConfigReply(buffer_.text())) {
-        pollTimer_.disable();
-        parseTimer_.disable();
-        parse();
-    }
+    parseIfComplete();
 }
 
-// A read waits on one of its timers between the line pulse and the parse.
-// While the ending shows its message box, neither timer runs, so bytes
-// arriving then do not start a second parse.
-bool ConfigExchanges::waitingForReply() const
+// The whole reply is in: waiting out the parse delay would only give the same
+// payload a second later, so the read ends now. A read-back takes nothing that
+// came before its first print request.
+void ConfigExchanges::parseIfComplete()
 {
-    return state_ == ExchangeState::Polling || state_ == ExchangeState::WaitingToParse;
+    if (state_ != ExchangeState::Polling && state_ != ExchangeState::WaitingToParse)
+        return;
+    if (purpose_ == ReadPurpose::Verify && readAttempts_ == 0)
+        return;
+    if (!HasCompleteConfigReply(buffer_.text()))
+        return;
+    pollTimer_.disable();
+    parseTimer_.disable();
+    parse();
+}
+
+// A read waits on one of its timers between the line pulse and the parse; a
+// read started over waits on its pulse with the parse timer still running.
+bool ConfigExchanges::inReadPhase() const
+{
+    return state_ == ExchangeState::Polling || state_ == ExchangeState::WaitingToParse
+           || (state_ == ExchangeState::Pulsing && afterPulse_ == ExchangeState::Polling);
 }
 
 // ---------------------------------------------------------------- shared steps
 
-void ConfigExchanges::linePulse(int holdMs)
+void ConfigExchanges::begin(ExchangeKind kind)
 {
-    link_.setDtr(true);
-    link_.setRts(true);
-    delay_.wait(holdMs);
-    link_.setDtr(false);
-    link_.setRts(false);
+    exchange_ = kind;
+    frameStarted_ = false;
+    frameWritten_ = false;
+    requestInFlight_ = false;
+    pollDuringPulse_ = false;
+    host_.started(kind);
 }
 
-bool ConfigExchanges::sendOrLose(std::string_view bytes)
+// Opens the port named by the host (an open port stays as it is); false once
+// the exchange has ended with the reason it would not open.
+bool ConfigExchanges::openOrReport()
 {
-    return link_.send(bytes) && !link_.isLost();
+    link_.setDevice(host_.portName());
+    if (link_.open())
+        return true;
+    ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
+    failed.portDetail = link_.openFailure();
+    finish(failed, Order::ReportThenClose);
+    return false;
+}
+
+// DTR and RTS on for holdMs (the step timer), then off; afterPulse is where
+// the exchange goes on.
+void ConfigExchanges::startPulse(int holdMs, ExchangeState afterPulse)
+{
+    moveTo(ExchangeState::Pulsing);
+    afterPulse_ = afterPulse;
+    link_.setDtr(true);
+    link_.setRts(true);
+    stepTimer_.start(holdMs);
+}
+
+void ConfigExchanges::endPulse()
+{
+    link_.setDtr(false);
+    link_.setRts(false);
+    if (lost())
+        return finishLost();
+    if (afterPulse_ == ExchangeState::SettlingBeforeFrame) {
+        moveTo(ExchangeState::SettlingBeforeFrame);
+        stepTimer_.start(timing::kWriteSettleMs);
+        return;
+    }
+    moveTo(ExchangeState::Polling);
+    if (requestInFlight_)
+        stepTimer_.start(timing::kSendLimitMs);
+    if (std::exchange(pollDuringPulse_, false))
+        return poll();
+    pollTimer_.enable(); // an enabled timer keeps its rhythm
+    parseIfComplete();
+}
+
+void ConfigExchanges::step()
+{
+    switch (state_) {
+    case ExchangeState::Pulsing:
+        return endPulse();
+    case ExchangeState::SettlingBeforeFrame:
+        return sendFrame();
+    case ExchangeState::SendingFrame:
+        return finishSendTimedOut();
+    case ExchangeState::SettlingAfterFrame:
+        return afterFrameSettled();
+    case ExchangeState::Polling:
+        if (requestInFlight_)
+            return finishSendTimedOut();
+        return;
+    default:
+        return; // a tick that was already due when its state ended
+    }
+}
+
+void ConfigExchanges::takeWritten()
+{
+    if (state_ == ExchangeState::SendingFrame) {
+        frameWritten_ = true;
+        moveTo(ExchangeState::SettlingAfterFrame);
+        stepTimer_.start(timing::kWriteSettleMs);
+        return;
+    }
+    if (!std::exchange(requestInFlight_, false))
+        return; // news of a send this exchange no longer waits for
+    if (state_ == ExchangeState::Polling)
+        stepTimer_.stop();
+}
+
+void ConfigExchanges::stop()
+{
+    if (state_ == ExchangeState::Idle)
+        return;
+    if (state_ == ExchangeState::Reporting) {
+        // The outcome is known and with the host; only the close was left.
+        closeLink();
+        return endNow(reporting_);
+    }
+    ExchangeOutcome interrupted = MakeOutcome(OutcomeKind::Interrupted);
+    interrupted.exchange = exchange_;
+    if (frameWritten_)
+        interrupted.interrupted = InterruptPoint::FrameSent;
+    else if (frameStarted_)
+        interrupted.interrupted = InterruptPoint::FrameMaybeSent;
+    stopTimers();
+    closeLink();
+    endNow(interrupted);
+}
+
+// Everything received until now, in the buffer and waiting in the port.
+void ConfigExchanges::dropReceived()
+{
+    buffer_.clear();
+    link_.discardInput();
 }
 
 bool ConfigExchanges::lost() const
@@ -331,41 +501,37 @@ bool ConfigExchanges::lost() const
     return link_.isLost() || !link_.isOpen();
 }
 
+void ConfigExchanges::showStage(ExchangeStage stage)
+{
+    if (stage == stage_)
+        return;
+    stage_ = stage;
+    host_.stageChanged(stage);
+}
+
 void ConfigExchanges::stopTimers()
 {
     pollTimer_.disable();
     parseTimer_.disable();
+    stepTimer_.stop();
+    requestInFlight_ = false;
+    pollDuringPulse_ = false;
 }
 
-// Ends the exchange under way: timers stopped, the box of the outcome and the
-// close in the given order, the indicator hidden and the buttons enabled with
-// the close.
-void ConfigExchanges::finish(const ExchangeOutcome &outcome, Order order)
+// Ends the exchange under way: timers stopped, the close and the outcome in
+// the given order. The host gets the outcome as the very last step, since it
+// may acknowledge it at once.
+void ConfigExchanges::finish(ExchangeOutcome outcome, Order order)
 {
-    const bool wasReading = purpose_ == ReadPurpose::Load && state_ != ExchangeState::Writing
-                            && state_ != ExchangeState::Idle;
     stopTimers();
-    window_.setBusy(false);
-    moveTo(ExchangeState::Ending);
-    const auto closeAndRelease = [this] {
-        if (link_.isOpen() || link_.isLost())
-            link_.close();
-        if (indicatorShown_)
-            window_.setReadingIndicatorVisible(false);
-        indicatorShown_ = false;
-        window_.setExchangeButtonsEnabled(true);
-    };
-    if (order == Order::CloseThenReport)
-        closeAndRelease();
-    if (outcome.kind != OutcomeKind::Loaded)
-        window_.showOutcome(outcome);
-    if (wasReading && outcome.kind == OutcomeKind::PortError)
-        window_.focusPortName();
-    if (order == Order::ReportThenClose)
-        closeAndRelease();
-    moveTo(ExchangeState::Idle);
-    lastOutcome_ = outcome;
-    window_.exchangeEnded(outcome);
+    outcome.exchange = exchange_;
+    if (order == Order::CloseThenReport || outcome.kind == OutcomeKind::Loaded)
+        closeLink();
+    if (outcome.kind == OutcomeKind::Loaded)
+        return endNow(outcome); // the settings are in; there is nothing to show
+    moveTo(ExchangeState::Reporting);
+    reporting_ = outcome;
+    host_.report(outcome);
 }
 
 // The device went away (unplugged, hung up) or the port failed: the link is
@@ -375,11 +541,32 @@ void ConfigExchanges::finishLost()
     finish(MakeOutcome(OutcomeKind::Disconnected), Order::CloseThenReport);
 }
 
-void ConfigExchanges::finishFailed(const char *what)
+// The port did not take the bytes in time: whatever is left of them is
+// dropped with the close.
+void ConfigExchanges::finishSendTimedOut()
 {
-    ExchangeOutcome failed = MakeOutcome(OutcomeKind::Failed);
-    failed.detail = what;
+    ExchangeOutcome failed = MakeOutcome(OutcomeKind::PortError);
+    failed.portDetail = {SendTimedOutMessage(timing::kSendLimitMs / 1000)};
     finish(failed, Order::CloseThenReport);
+}
+
+void ConfigExchanges::closeLink()
+{
+    if (link_.isOpen() || link_.isLost())
+        link_.close();
+    showStage(ExchangeStage::Idle);
+}
+
+// The exchange is over whatever the host does with the news: a failure in
+// its ending is not a failure of the exchange.
+void ConfigExchanges::endNow(const ExchangeOutcome &outcome)
+{
+    moveTo(ExchangeState::Idle);
+    lastOutcome_ = outcome;
+    try {
+        host_.ended(outcome);
+    } catch (...) {
+    }
 }
 
 } // namespace igate

@@ -1,93 +1,29 @@
 #pragma once
 
-// The read and write exchanges with the iGate, written against small seams so
-// that the window wires in the real serial port, timers and message boxes and
-// the tests wire in fakes with a recorded timeline.
+// The read and write exchanges with the iGate, written against small seams
+// (exchange/SerialLink.h, ExchangeHost.h, ExchangeTimers.h) so that the
+// window, the command line and the browser page wire in the real port,
+// timers and message boxes, and the tests wire in fakes with a recorded
+// timeline.
+//
+// Nothing here waits: every hold and settle time is a state the exchange is
+// in while a timer runs, and a send completes when the port says so. Every
+// entry point returns at once.
 
+#include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeOutcome.h"
+#include "exchange/ExchangeTimers.h"
+#include "exchange/SerialLink.h"
 #include "protocol/ConfigRecord.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace igate {
 
-// What the exchanges need of the serial port.
-class SerialLink
-{
-public:
-    virtual ~SerialLink() = default;
-    // Name of the device the next open uses, as typed by the user.
-    virtual void setDevice(const std::string &name) = 0;
-    // Opens 9600 8N1 with RTS and DTR on; does nothing when already open.
-    // Returns false when the device cannot be opened (the link stays closed).
-    virtual bool open() = 0;
-    // Drains output, discards input, drops RTS then DTR, closes. No-op when closed.
-    virtual void close() = 0;
-    virtual bool isOpen() const = 0;
-    virtual bool isLost() const { return false; }
-    // One write of all bytes; waits until the driver took them. Nothing on a
-    // closed port. Returns false when not every byte was taken (closed port,
-    // lost device, or the driver did not take them in time).
-    virtual bool send(std::string_view bytes) = 0;
-    // Every byte waiting now (possibly none); nullopt when the port is closed.
-    virtual std::optional<std::string> readWaiting() = 0;
-    // Never fail; nothing happens on a closed port.
-    virtual void setDtr(bool on) = 0;
-    virtual void setRts(bool on) = 0;
-    // Why the last open() failed, in words for the user: the cause and what to
-    // do about it (may span lines). Empty when nothing more is known.
-    virtual std::string openFailureDetail() const { return {}; }
-};
-
-// What the exchanges need of the main window.
-class ExchangeWindow
-{
-public:
-    virtual ~ExchangeWindow() = default;
-    virtual ConfigTexts configTexts() const = 0;
-    // All eight fields at once, from a good record only.
-    virtual void setConfigTexts(const ConfigTexts &texts) = 0;
-    virtual std::string portName() const = 0;
-    virtual void setReadingIndicatorVisible(bool visible) = 0;
-    virtual void focusPortName() = 0;
-    // Both exchange buttons; disabled while an exchange is under way.
-    virtual void setExchangeButtonsEnabled(bool enabled) = 0;
-    // Wait cursor while the window is blocked in a protocol wait.
-    virtual void setBusy(bool busy) = 0;
-    // Modal message box; returns when the user has dismissed it. Timer ticks
-    // and received data are still handled while it is open.
-    virtual void showMessage(const std::string &text) = 0;
-    // The message box of an exchange's ending (see WordOutcome); modal as
-    // showMessage(). Not called for a read that loaded the settings.
-    virtual void showOutcome(const ExchangeOutcome &outcome) = 0;
-    // Called once at the very end of every exchange, after its box and its close.
-    virtual void exchangeEnded(const ExchangeOutcome &) {}
-};
-
-// A timer whose tick handler is called by the owner. enable() on an enabled
-// timer changes nothing (its next tick stays due); disable() drops a due tick.
-class ExchangeTimer
-{
-public:
-    virtual ~ExchangeTimer() = default;
-    virtual void enable() = 0;
-    virtual void disable() = 0;
-    virtual bool isEnabled() const = 0;
-};
-
-// Blocking wait: nothing else is handled while it runs.
-class Delay
-{
-public:
-    virtual ~Delay() = default;
-    virtual void wait(int milliseconds) = 0;
-};
-
-// Everything received from the device since the current exchange started.
-// Raw bytes: no line-ending or character-set rewriting. Zero bytes are never
-// stored.
+// Everything received from the device since the current exchange (or its
+// read-back) started. Raw bytes: no line-ending or character-set rewriting.
+// Zero bytes are never stored.
 class ReceiveBuffer
 {
 public:
@@ -107,38 +43,62 @@ inline constexpr int kWriteSettleMs = 1000; // before and after the write frame
 inline constexpr int kPollIntervalMs = 500;
 inline constexpr int kParseDelayMs = 1000;
 inline constexpr int kMaxPrintRequests = 25;
+inline constexpr int kSendLimitMs = 30000; // for the port to take the bytes of one send
 } // namespace timing
 
-// Where an exchange stands. The moves:
-//   Idle -> Writing            "Write Config" (only from Idle)
-//   Idle, Polling, WaitingToParse -> Polling
-//                              "Read Config" (a new read restarts a read under way)
-//   Writing -> Polling         the frame is out: the settings are read back
-//   Polling -> WaitingToParse  a poll saw the reply's start marker
-//   any -> Ending              the outcome is known (a refusal or a failure
-//                              included); its box may be open
-//   Ending -> Idle             the port is closed, the box dismissed
-enum class ExchangeState { Idle, Writing, Polling, WaitingToParse, Ending };
+// Where an exchange stands; each state but Idle has a timer running or waits
+// for the host. The moves are in one table (ConfigExchanges.cpp):
+//
+//   Idle ----> Pulsing ----> SettlingBeforeFrame -> SendingFrame -> SettlingAfterFrame
+//   ("Write Config",           (write)                                    |
+//    "Read Config")  |                                                    | read back
+//                    v                                                    v
+//                  Polling <----------------------------------------- Pulsing
+//                    |   ^ a new "Read Config" pulses again on the open port
+//                    v   |
+//              WaitingToParse
+//
+// Any state -> Reporting (the outcome is with the host) -> Idle at the
+// acknowledgement; a read that loaded, and an interrupt, go straight to Idle.
+enum class ExchangeState {
+    Idle,
+    Pulsing,             // DTR and RTS held on (the step timer runs the hold)
+    SettlingBeforeFrame, // a second for the device to boot before the frame
+    SendingFrame,        // the port is taking the frame (the step timer is the limit)
+    SettlingAfterFrame,  // a second for the device to store it
+    Polling,             // a print request on each poll tick
+    WaitingToParse,      // the reply's start marker is in: the parse timer runs
+    Reporting,           // the host shows the outcome; acknowledge() ends it
+};
 
-// The two exchanges. The owner calls each method from the matching event:
-// the two button clicks, the two timer ticks and the port's data arrival.
-// pollTimer ticks every kPollIntervalMs, parseTimer after kParseDelayMs.
-// Each method is an event entry point and lets no exception escape: a
-// failure ends the exchange with OutcomeKind::Failed.
+// The two exchanges. The owner calls each entry point from the matching
+// event: the two button clicks, the three timers, the port's data arrival
+// and "bytes written" news, the host's acknowledgement and an interrupt.
+// No entry point lets an exception escape: a failure ends the exchange with
+// OutcomeKind::Failed.
 class ConfigExchanges
 {
 public:
-    ConfigExchanges(SerialLink &link, ExchangeWindow &window, ExchangeTimer &pollTimer,
-                    ExchangeTimer &parseTimer, Delay &delay);
+    ConfigExchanges(SerialLink &link, ExchangeHost &host, ExchangeTimer &pollTimer,
+                    ExchangeTimer &parseTimer, StepTimer &stepTimer);
 
-    void writeConfig(); // "Write Config" clicked
-    void startRead();   // "Read Config" clicked
-    void pollTick();    // pollTimer fired
-    void parseTick();   // parseTimer fired
+    void writeConfig(); // "Write Config"
+    void startRead();   // "Read Config"
+    void pollTick();    // pollTimer fired (every kPollIntervalMs while enabled)
+    void parseTick();   // parseTimer fired (kParseDelayMs after it was enabled)
+    void stepTick();    // stepTimer fired
     // Bytes are waiting on the port (or it was lost). Once a read's reply is
     // complete (start marker, payload, end marker) the read ends here, as
     // parseTick() ends it.
     void receive();
+    // The port has taken every byte of the send under way.
+    void written();
+    // The user has seen the outcome the host was given (report()).
+    void acknowledge();
+    // Ends whatever runs, at once: timers stopped, the port closed through
+    // the link held here, the host told where it stopped (Interrupted).
+    // Awaits no acknowledgement. Nothing happens when no exchange runs.
+    void interrupt();
 
     // Whether a write reads the settings back and compares them (default);
     // without it "sent" is all a write can say.
@@ -146,6 +106,7 @@ public:
 
     int readAttempts() const { return readAttempts_; }
     ExchangeState state() const { return state_; }
+    ExchangeStage stage() const { return stage_; }
     // From "Read Config" until that read has ended.
     bool isReading() const;
     bool isBusy() const { return state_ != ExchangeState::Idle; }
@@ -154,43 +115,66 @@ public:
     const ReceiveBuffer &buffer() const { return buffer_; }
 
 private:
-    // The read exchange serves a "Read Config" and the read-back of a write.
+    // The read serves a "Read Config" and the read-back of a write.
     enum class ReadPurpose { Load, Verify };
-    // Whether the box of an ending comes before the close or after it.
+    // Whether the outcome goes to the host before the close or after it.
     enum class Order { ReportThenClose, CloseThenReport };
+
+    template<typename Work>
+    void guarded(Work &&work) noexcept;
+    void endAfterFailure(const std::string &what) noexcept;
 
     void write();
     void read();
     void poll();
     void parse();
     void arrive();
+    void step();
+    void takeWritten();
+    void stop();
+
     void moveTo(ExchangeState next);
+    void begin(ExchangeKind kind);
     bool openOrReport();
-    void beginPolling(ReadPurpose purpose);
-    void linePulse(int holdMs);
-    bool sendOrLose(std::string_view bytes);
+    void startPulse(int holdMs, ExchangeState afterPulse);
+    void endPulse();
+    void sendFrame();
+    void afterFrameSettled();
+    void beginReadBack();
+    void sendRequest();
+    void parseIfComplete();
+    void dropReceived();
     bool lost() const;
-    bool waitingForReply() const;
-    void showIndicator();
+    bool inReadPhase() const;
+    void showStage(ExchangeStage stage);
     ExchangeOutcome parsedOutcome(const DecodedRecord &decoded) const;
-    void finish(const ExchangeOutcome &outcome, Order order);
+    void finish(ExchangeOutcome outcome, Order order);
     void finishLost();
-    void finishFailed(const char *what);
+    void finishSendTimedOut();
+    void closeLink();
+    void endNow(const ExchangeOutcome &outcome);
     void stopTimers();
 
     SerialLink &link_;
-    ExchangeWindow &window_;
+    ExchangeHost &host_;
     ExchangeTimer &pollTimer_;
     ExchangeTimer &parseTimer_;
-    Delay &delay_;
+    StepTimer &stepTimer_;
     ReceiveBuffer buffer_;
     ExchangeState state_ = ExchangeState::Idle;
+    ExchangeStage stage_ = ExchangeStage::Idle;
+    ExchangeKind exchange_ = ExchangeKind::Read;
     ReadPurpose purpose_ = ReadPurpose::Load;
+    ExchangeState afterPulse_ = ExchangeState::Polling;
     ConfigTexts sent_;
+    ExchangeOutcome reporting_; // Reporting: the outcome with the host
     ExchangeOutcome lastOutcome_;
     int readAttempts_ = 0;
     bool verifyWrites_ = true;
-    bool indicatorShown_ = false;
+    bool frameStarted_ = false;    // the write frame was handed to the port
+    bool frameWritten_ = false;    // ... and the port took all of it
+    bool requestInFlight_ = false; // a print request the port has not taken yet
+    bool pollDuringPulse_ = false; // a poll tick came while a new read pulsed
 };
 
 } // namespace igate

@@ -109,7 +109,34 @@ std::vector<Message> UnconfirmedWords(const ExchangeOutcome &outcome, FieldNamer
     return words;
 }
 
+Message InterruptWords(InterruptPoint point)
+{
+    switch (point) {
+    case InterruptPoint::NothingSent:
+        break;
+    case InterruptPoint::FrameMaybeSent:
+        return MakeMessage(kContext, IGATE_TR("Exchange", "Interrupted while the settings were "
+                                                          "being sent: the device may or may not "
+                                                          "have them."));
+    case InterruptPoint::FrameSent:
+        return MakeMessage(kContext, IGATE_TR("Exchange", "Interrupted: the settings were sent, "
+                                                          "but reading them back did not "
+                                                          "finish."));
+    }
+    return MakeMessage(kContext,
+                       IGATE_TR("Exchange", "Interrupted: nothing was sent, the device is "
+                                            "unchanged."));
+}
+
 } // namespace
+
+Message SendTimedOutMessage(int seconds)
+{
+    return MakeMessage(kContext,
+                       IGATE_TR("Exchange", "The port did not take the bytes to send within %1 "
+                                            "seconds."),
+                       std::to_string(seconds));
+}
 
 bool Succeeded(const ExchangeOutcome &outcome)
 {
@@ -186,9 +213,7 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
                                                            "verify them.")),
                 {}};
     case OutcomeKind::PortError:
-        if (outcome.detail.empty())
-            return {Fixed(messages::kSerialPortError), {}};
-        return {Fixed(messages::kSerialPortError), {MakeMessage("", "%1", outcome.detail)}};
+        return {Fixed(messages::kSerialPortError), outcome.portDetail};
     case OutcomeKind::Disconnected:
         return {Fixed(messages::kSerialPortError),
                 {MakeMessage(kContext, IGATE_TR("Exchange", "The device was disconnected."))}};
@@ -204,8 +229,10 @@ OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)
             UnconfirmedWords(outcome, nameOf)};
     case OutcomeKind::RefusedField:
         return {DescribeRefusal(outcome.refusal), {}};
+    case OutcomeKind::Interrupted:
+        return {InterruptWords(outcome.interrupted), {}};
     case OutcomeKind::Failed:
-        // The detail is a library's or the program's own words, kept for
+        // The failure is a library's or the program's own words, kept for
         // the tests and a debugger: nothing a user can act on.
         return {MakeMessage(kContext, IGATE_TR("Exchange", "Unexpected failure inside the "
                                                            "program: the exchange was stopped.")),

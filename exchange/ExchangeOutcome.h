@@ -22,18 +22,29 @@ inline constexpr const char *kReplyVanished = "Serial data error. Please try aga
 inline constexpr const char *kBadData = "Bad data! Load new settings.";
 } // namespace messages
 
+// Which exchange it was.
+enum class ExchangeKind { Read, Write };
+
 enum class OutcomeKind {
     Loaded,         // a read: the eight settings arrived and were applied
     Uploaded,       // a write: sent, read back and the same as sent
     SentUnverified, // a write without read-back: sent, nothing known beyond
-    PortError,      // the port could not be opened (detail: the cause)
+    PortError,      // the port would not open or not take the bytes (portDetail: why)
     Disconnected,   // the device went away during the exchange
     NoReply,        // every print request went unanswered (heard: what came)
     ReplyVanished,  // the reply seen by a poll was gone when it was parsed
     BadData,        // the reply did not hold a valid record
     NotConfirmed,   // a write whose read-back did not confirm it
     RefusedField,   // a write refused before the port was touched
-    Failed,         // an unexpected failure inside the program (detail: what, never shown)
+    Interrupted,    // stopped from outside (a signal, the window closing)
+    Failed,         // an unexpected failure inside the program (failure: what, never shown)
+};
+
+// Where an interrupted exchange stopped, as far as the device is concerned.
+enum class InterruptPoint {
+    NothingSent,    // no write frame went out: the device is unchanged
+    FrameMaybeSent, // stopped while the port was taking the write frame
+    FrameSent,      // the frame went out; reading it back did not finish
 };
 
 // What came from the device when no reply did.
@@ -70,12 +81,15 @@ enum class UnconfirmedKind { NoReply, BadData, Differs };
 struct ExchangeOutcome
 {
     OutcomeKind kind = OutcomeKind::Failed;
-    std::string detail;    // PortError: the cause; Failed: what failed
-    Heard heard;           // NoReply, NotConfirmed by NoReply
-    BadDataDetail badData; // BadData, NotConfirmed by BadData
+    ExchangeKind exchange = ExchangeKind::Read;
+    std::vector<Message> portDetail; // PortError: the cause and what to do, one line each
+    std::string failure;             // Failed: what failed, in English
+    Heard heard;                     // NoReply, NotConfirmed by NoReply
+    BadDataDetail badData;           // BadData, NotConfirmed by BadData
     UnconfirmedKind unconfirmed = UnconfirmedKind::NoReply; // NotConfirmed
     std::vector<ConfigField> differing;                     // NotConfirmed by Differs, record order
     FieldRefusal refusal{};                                 // RefusedField
+    InterruptPoint interrupted = InterruptPoint::NothingSent; // Interrupted
 };
 
 inline ExchangeOutcome MakeOutcome(OutcomeKind kind)
@@ -87,6 +101,10 @@ inline ExchangeOutcome MakeOutcome(OutcomeKind kind)
 
 // Whether the exchange did what was asked (a read loaded, a write was sent).
 bool Succeeded(const ExchangeOutcome &outcome);
+
+// The line under "Serial Port Error!" when the port did not take the bytes
+// of a send within the time limit.
+Message SendTimedOutMessage(int seconds);
 
 // What the receive buffer shows of a device that never replied.
 Heard DescribeHeard(std::string_view buffer);

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang in fuzz-build/ and runs each of them.
 #   scripts/fuzz.sh [seconds] [target...]   every target (or the named ones), 60 s each
 #   FUZZ_JOBS=2 scripts/fuzz.sh 600         two targets at a time
-# Targets: reply split base64 receive encode filter settings lockfile trace value_lines
-# aprsis monitor. The seeds of fuzz/corpus/<target>/
+# Targets: reply split base64 receive exchange encode filter settings lockfile trace
+# value_lines aprsis monitor. The seeds of fuzz/corpus/<target>/
 # are copied into the scratch corpus fuzz-build/corpus/<target>/, which keeps
 # what the fuzzer learns from run to run; the repository is never written.
 # Inputs that crash, leak, hang or break an invariant are stored in
@@ -16,8 +16,8 @@ igate_install_missing "${IGATE_FUZZ_PACKAGES[@]}"
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-all_targets=(reply split base64 receive encode filter settings lockfile trace value_lines aprsis
-    monitor)
+all_targets=(reply split base64 receive exchange encode filter settings lockfile trace value_lines
+    aprsis monitor)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 jobs=${FUZZ_JOBS:-1}
 

@@ -1,16 +1,14 @@
 #include "serial/SerialLine.h"
 
-#include "i18n/Translate.h"
 #include "serial/PortDiagnosis.h"
 #include "serial/PortFinder.h"
 #include "serial/PortName.h"
 
+#include "util/Invariant.h"
 #include "util/Message.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QStringList>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -22,10 +20,6 @@
 namespace igate {
 
 namespace {
-
-// The longest send waits for the driver to take the bytes; whatever is still
-// unsent then is dropped.
-constexpr int kSendTimeoutMs = 30000;
 
 // The device a name leads to: a symlink's target (and through any symlinked
 // folder), or the name itself when it leads nowhere.
@@ -46,12 +40,17 @@ SerialLine::SerialLine(QObject *parent)
     : QObject(parent)
 {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLine::handleReadyRead);
+    connect(&port_, &QSerialPort::bytesWritten, this, &SerialLine::handleBytesWritten);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLine::handleError);
 }
 
 SerialLine::~SerialLine()
 {
-    close();
+    try {
+        close();
+    } catch (...) {
+        // Nothing may leave a destructor; the port closes with it.
+    }
     port_.disconnect(this);
 }
 
@@ -61,9 +60,7 @@ bool SerialLine::CanMove(State from, State to)
     case State::Closed:
         return to == State::Open;
     case State::Open:
-        return to == State::Sending || to == State::Lost || to == State::Closing;
-    case State::Sending:
-        return to == State::Open || to == State::Lost;
+        return to == State::Lost || to == State::Closing;
     case State::Lost:
         return to == State::Closing;
     case State::Closing:
@@ -74,7 +71,7 @@ bool SerialLine::CanMove(State from, State to)
 
 void SerialLine::moveTo(State next)
 {
-    Q_ASSERT(CanMove(state_, next));
+    CheckInvariant(CanMove(state_, next), "the serial line took a step out of order");
     state_ = next;
 }
 
@@ -86,12 +83,12 @@ void SerialLine::setDevice(const std::string &name)
 bool SerialLine::open()
 {
     if (state_ == State::Lost) {
-        failureDetail_ = Translate(DisconnectedMessage()).toStdString();
+        failure_ = {DisconnectedMessage()};
         return false;
     }
     if (state_ != State::Closed)
         return true;
-    failureDetail_.clear();
+    failure_.clear();
     const std::optional<std::string> path = SystemPortName(device_);
     // The computer's own terminals (/dev/tty, /dev/ptmx ...) would open, and
     // the exchange would poll them for nothing: refused before the open.
@@ -107,7 +104,7 @@ bool SerialLine::open()
         return false;
     }
     ++session_;
-    arrivalDeferred_ = false;
+    writing_ = false;
     moveTo(State::Open);
     port_.setRequestToSend(true);
     port_.setDataTerminalReady(true);
@@ -134,14 +131,13 @@ void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
         return lines;
     });
     const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};
-    QStringList lines;
-    for (const Message &line : DiagnoseOpenFailure(attempt, *system).lines)
-        lines << Translate(line);
-    failureDetail_ = lines.join(QLatin1Char('\n')).toStdString();
+    failure_ = DiagnoseOpenFailure(attempt, *system).lines;
 #else
     // Windows names the cause itself ("Access is denied." there means another
     // program has the port).
-    failureDetail_ = path ? port_.errorString().toStdString() : std::string();
+    failure_.clear();
+    if (path)
+        failure_.push_back(MakeMessage("", "%1", port_.errorString().toStdString()));
 #endif
 }
 
@@ -159,7 +155,7 @@ void SerialLine::close()
         port_.setDataTerminalReady(false);
         port_.close();
     }
-    arrivalDeferred_ = false;
+    writing_ = false;
     moveTo(State::Closed);
 }
 
@@ -172,39 +168,26 @@ bool SerialLine::send(std::string_view bytes)
 {
     if (state_ != State::Open)
         return false;
-    if (bytes.empty())
-        return true;
-    moveTo(State::Sending);
-    port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    const QDeadlineTimer deadline(kSendTimeoutMs);
-    while (state_ == State::Sending && port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-            break;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (size > 0 && port_.write(bytes.data(), size) != size)
+        return false;
+    writing_ = true;
+    if (size == 0) {
+        // Nothing for the port to take: the news comes from the event loop,
+        // never from inside send().
+        QMetaObject::invokeMethod(this, &SerialLine::handleBytesWritten, Qt::QueuedConnection);
     }
-    const bool taken = state_ == State::Sending && port_.bytesToWrite() == 0;
-    if (state_ == State::Sending) {
-        if (port_.bytesToWrite() > 0)
-            port_.clear(QSerialPort::Output);
-        moveTo(State::Open);
-    }
-    announceDeferredArrival();
-    return taken;
+    return true;
 }
 
-// Bytes that came in while send() waited are announced from the event loop,
-// never from inside the caller's send.
-void SerialLine::announceDeferredArrival()
+// QSerialPort says so after each piece the driver took; the send is complete
+// when nothing of it is left in Qt's buffer.
+void SerialLine::handleBytesWritten()
 {
-    if (!arrivalDeferred_)
+    if (state_ != State::Open || !writing_ || port_.bytesToWrite() > 0)
         return;
-    arrivalDeferred_ = false;
-    QMetaObject::invokeMethod(
-        this,
-        [this, session = session_] {
-            if (session == session_ && state_ == State::Open && port_.bytesAvailable() > 0)
-                emit dataArrived();
-        },
-        Qt::QueuedConnection);
+    writing_ = false;
+    emit written();
 }
 
 std::optional<std::string> SerialLine::readWaiting()
@@ -213,6 +196,13 @@ std::optional<std::string> SerialLine::readWaiting()
         return std::nullopt;
     const QByteArray bytes = port_.readAll();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Qt's read buffer and the driver's input queue.
+void SerialLine::discardInput()
+{
+    if (state_ == State::Open)
+        port_.clear(QSerialPort::Input);
 }
 
 // A pty or an adapter without modem lines answers these with
@@ -231,16 +221,14 @@ void SerialLine::setRts(bool on)
 
 void SerialLine::handleReadyRead()
 {
-    if (state_ == State::Sending)
-        arrivalDeferred_ = true;
-    else if (state_ == State::Open)
+    if (state_ == State::Open)
         emit dataArrived();
 }
 
 // A hang-up, a removed adapter or a failing driver: the line is lost at
-// once, so a send under way stops waiting. The owner is told from the event
-// loop: the error is raised from inside QSerialPort's own notifier and its
-// flush, where the owner's close would pull the port out from under it.
+// once. The owner is told from the event loop: the error is raised from
+// inside QSerialPort's own notifier and its flush, where the owner's close
+// would pull the port out from under it.
 void SerialLine::handleError(QSerialPort::SerialPortError error)
 {
     switch (error) {
@@ -251,7 +239,7 @@ void SerialLine::handleError(QSerialPort::SerialPortError error)
     default:
         return;
     }
-    if (state_ != State::Open && state_ != State::Sending)
+    if (state_ != State::Open)
         return;
     moveTo(State::Lost);
     QMetaObject::invokeMethod(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ConfigExchanges.h"
+#include "exchange/SerialLink.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -12,7 +12,8 @@ namespace igate {
 
 // The program's serial component: one device at 9600 8N1, no flow control,
 // over QSerialPort. Implements exactly what the exchanges need (SerialLink)
-// and signals dataArrived() on the UI thread whenever received bytes wait.
+// and signals dataArrived() on the UI thread whenever received bytes wait,
+// and written() once the port has taken every byte of a send.
 //
 // The device is opened (and locked) by its resolved path, so a symlink and
 // its target are one device: a second program or line is refused either way.
@@ -28,10 +29,9 @@ class SerialLine
     Q_OBJECT
 
 public:
-    // Closed -> Open (open) -> Sending (inside send) -> Open;
-    // Open or Sending -> Lost (the device went away);
+    // Closed -> Open (open); Open -> Lost (the device went away);
     // Open or Lost -> Closing (inside close) -> Closed.
-    enum class State { Closed, Open, Sending, Lost, Closing };
+    enum class State { Closed, Open, Lost, Closing };
 
     explicit SerialLine(QObject *parent = nullptr);
     ~SerialLine() override;
@@ -42,17 +42,22 @@ public:
     void close() override;
     bool isOpen() const override;
     bool isLost() const override { return state_ == State::Lost; }
+    // Hands the bytes to the port and returns; written() follows once the
+    // port has taken them all.
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
+    void discardInput() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
     // After a failed open: the cause and its remedy, kept until the next open.
-    std::string openFailureDetail() const override { return failureDetail_; }
+    std::vector<Message> openFailure() const override { return failure_; }
 
     State state() const { return state_; }
 
 signals:
     void dataArrived();
+    // The port has taken every byte sent so far.
+    void written();
     // An open succeeded; the name is the one given to setDevice().
     void opened(const QString &deviceName);
     // The device went away while the line was open; close() ends it.
@@ -63,18 +68,18 @@ private:
     static bool CanMove(State from, State to);
     void moveTo(State next);
     void handleReadyRead();
+    void handleBytesWritten();
     void handleError(QSerialPort::SerialPortError error);
     void announceLoss(quint64 session);
-    void announceDeferredArrival();
     void drainOutput();
     void noteOpenFailure(const std::optional<std::string> &path);
 
     QSerialPort port_;
     std::string device_ = "COM1";
-    std::string failureDetail_;
+    std::vector<Message> failure_;
     State state_ = State::Closed;
-    bool arrivalDeferred_ = false; // bytes arrived while sending
-    quint64 session_ = 0;          // counts opens, so a late call spares a newer one
+    bool writing_ = false; // a send the port has not taken all of yet
+    quint64 session_ = 0;  // counts opens, so a late call spares a newer one
 };
 
 } // namespace igate

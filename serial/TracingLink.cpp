@@ -9,10 +9,13 @@ namespace igate {
 
 namespace {
 
-std::string OneLine(std::string text)
+// The lines of a diagnosis on one line, in English: a trace is read by
+// whoever fixes the bug, whatever the user's language.
+std::string OneLine(const std::vector<Message> &lines)
 {
-    for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos;)
-        text.replace(pos, 1, " / ");
+    std::string text;
+    for (const Message &line : lines)
+        text += (text.empty() ? "" : " / ") + FormatMessage(line);
     return text;
 }
 
@@ -65,9 +68,8 @@ bool TracingLink::open()
     if (opened) {
         record("open " + ShownName(device_) + ": ok");
     } else {
-        const std::string detail = inner_.openFailureDetail();
-        record("open " + ShownName(device_) + ": failed"
-               + (detail.empty() ? "" : ": " + OneLine(detail)));
+        const std::string detail = OneLine(inner_.openFailure());
+        record("open " + ShownName(device_) + ": failed" + (detail.empty() ? "" : ": " + detail));
     }
     return opened;
 }
@@ -95,7 +97,8 @@ bool TracingLink::send(std::string_view bytes)
 {
     const bool sent = inner_.send(bytes);
     const std::string shown = keepSecrets_ ? std::string(bytes) : sentMask_.apply(bytes);
-    record("sent " + DescribeBytes(shown) + (sent ? "" : " (not all taken)"));
+    record("sent " + DescribeBytes(shown)
+           + (sent ? "" : " (not sent: the port is closed or lost)"));
     return sent;
 }
 
@@ -105,6 +108,21 @@ std::optional<std::string> TracingLink::readWaiting()
     if (bytes && !bytes->empty())
         record("received " + DescribeBytes(keepSecrets_ ? *bytes : receivedMask_.apply(*bytes)));
     return bytes;
+}
+
+// What waited in the port is recorded like what is received (it was
+// received, and is thrown away), then the port's own input queue is cleared.
+void TracingLink::discardInput()
+{
+    if (!inner_.isOpen() || inner_.isLost())
+        return;
+    const std::optional<std::string> bytes = inner_.readWaiting();
+    inner_.discardInput();
+    if (bytes && !bytes->empty())
+        record("discarded input: "
+               + DescribeBytes(keepSecrets_ ? *bytes : receivedMask_.apply(*bytes)));
+    else
+        record("discarded input: nothing waiting");
 }
 
 void TracingLink::setDtr(bool on)
@@ -121,9 +139,9 @@ void TracingLink::setRts(bool on)
         record(on ? "RTS on" : "RTS off");
 }
 
-std::string TracingLink::openFailureDetail() const
+std::vector<Message> TracingLink::openFailure() const
 {
-    return inner_.openFailureDetail();
+    return inner_.openFailure();
 }
 
 } // namespace igate

@@ -4,7 +4,8 @@
 // one text line per event, with milliseconds since the trace started, for
 // bug reports. The exchanges use it like any other link.
 
-#include "exchange/ConfigExchanges.h"
+#include "exchange/SerialLink.h"
+#include "protocol/ConfigRecord.h"
 #include "protocol/SecretMask.h"
 
 #include <functional>
@@ -34,9 +35,10 @@ public:
     bool isLost() const override;
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
+    void discardInput() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    std::string openFailureDetail() const override;
+    std::vector<Message> openFailure() const override;
 
 private:
     void record(const std::string &event);

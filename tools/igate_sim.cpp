@@ -62,6 +62,17 @@ Options:
                        --status-interval 0
   --ignore-writes      take write frames without storing them: the device
                        keeps its settings and answers as before
+  --echo-writes        answer each write frame with a settings reply of the
+                       record it carried ("^CONFIGS^[" + record + "]^"), an
+                       acknowledgement that looks like a reply, before
+                       "Config saved" (with --ignore-writes: instead of it)
+  --print-at-open      each time the device is opened, print its settings
+                       reply 100 ms later, like a board that prints them as it
+                       boots
+  --outlive-close      answers still due when the device is closed go out
+                       once it is opened again, like a board that never sees
+                       the host let go of the port (with --reply-delay: late
+                       answers to an earlier session)
   --reply-delay MS     answer MS milliseconds after the message came in
   --chunk N            write every output in pieces of N bytes ...
   --chunk-gap MS       ... MS milliseconds apart (default 20)
@@ -86,6 +97,8 @@ Options:
                          tx BOOT              last byte of the boot noise
                          tx STARTUP           last byte of a start-up log
                          tx STATUS            last byte of a status line
+                         tx ECHO              last byte of a --echo-writes reply
+                         tx BOOTCONFIGS       last byte of a --print-at-open reply
                          line open            the device was opened
                          line close           the device was closed
                          line hangup          --hangup-after hung up
@@ -102,6 +115,9 @@ struct Options
     bool silent = false;
     bool echo = false;
     bool ignoreWrites = false;
+    bool echoWrites = false;
+    bool printAtOpen = false;
+    bool outliveClose = false;
     int replyDelayMs = 0;
     int chunk = 0;
     int chunkGapMs = 20;
@@ -199,6 +215,12 @@ int ParseOptions(int argc, char **argv, Options &options)
             options.echo = true;
         } else if (name == "--ignore-writes") {
             options.ignoreWrites = true;
+        } else if (name == "--echo-writes") {
+            options.echoWrites = true;
+        } else if (name == "--print-at-open") {
+            options.printAtOpen = true;
+        } else if (name == "--outlive-close") {
+            options.outliveClose = true;
         } else if (name == "--reply-delay") {
             ok = count(0, options.replyDelayMs);
         } else if (name == "--chunk") {
@@ -418,6 +440,8 @@ void Simulator::queueConsole(long long now)
 
 void Simulator::writeDue(long long now)
 {
+    if (!clientOpen_)
+        return; // what is due waits for a client (--outlive-close)
     while (!output_.empty() && output_.front().due <= now) {
         Piece &piece = output_.front();
         const ssize_t n = ::write(master_, piece.bytes.data(), piece.bytes.size());
@@ -448,13 +472,17 @@ void Simulator::clientOpened()
     logEvent("line open");
     if (options_.bootNoise)
         queueOutput(igate::sim::SimDevice::BootNoise(), kBootNoiseDelayMs, "tx BOOT");
+    if (options_.printAtOpen)
+        queueOutput(igate::sim::ConfigReply(device_.settings()) + "\r\n", kBootNoiseDelayMs,
+                    "tx BOOTCONFIGS");
     restart(NowMs() + kLinePulseMs, igate::sim::ResetCause::ResetPin);
 }
 
 void Simulator::clientClosed()
 {
     clientOpen_ = false;
-    output_.clear();
+    if (!options_.outliveClose)
+        output_.clear();
     stopConsole();
     reader_.reset();
     logEvent("line close");
@@ -495,6 +523,10 @@ void Simulator::handle(const Message &message)
         ++printRequests_;
         break;
     case MessageKind::WriteFrame: {
+        if (options_.echoWrites) {
+            const std::string record = message.bytes.substr(15, igate::kConfigRecordSize);
+            queueOutput("^CONFIGS^[" + record + "]^\r\n", options_.replyDelayMs, "tx ECHO");
+        }
         if (options_.ignoreWrites) {
             logEvent("rx WRITECONFIGS ignored");
             return;
@@ -541,7 +573,7 @@ int Simulator::pollTimeout(long long now) const
         const long long wait = std::max(0LL, due - now);
         timeout = timeout < 0 ? wait : std::min(timeout, wait);
     };
-    if (!output_.empty())
+    if (!output_.empty() && clientOpen_)
         sooner(output_.front().due);
     if (!console_.empty())
         sooner(console_.front().due);

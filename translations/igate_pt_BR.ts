@@ -564,6 +564,10 @@ Opções:
   --version        a versão do programa
 </translation>
     </message>
+    <message>
+        <source>Run &quot;igate-config read --port %1&quot; to see what the device holds.</source>
+        <translation>Execute &quot;igate-config read --port %1&quot; para ver o que o dispositivo guarda.</translation>
+    </message>
 </context>
 <context>
     <name>Exchange</name>
@@ -628,6 +632,22 @@ Opções:
     <message>
         <source>Unexpected failure inside the program: the exchange was stopped.</source>
         <translation>Falha inesperada dentro do programa: a troca foi interrompida.</translation>
+    </message>
+    <message>
+        <source>Interrupted while the settings were being sent: the device may or may not have them.</source>
+        <translation>Interrompido enquanto as configurações eram enviadas: o dispositivo pode ou não tê-las.</translation>
+    </message>
+    <message>
+        <source>Interrupted: the settings were sent, but reading them back did not finish.</source>
+        <translation>Interrompido: as configurações foram enviadas, mas a leitura de volta não terminou.</translation>
+    </message>
+    <message>
+        <source>Interrupted: nothing was sent, the device is unchanged.</source>
+        <translation>Interrompido: nada foi enviado, o dispositivo não mudou.</translation>
+    </message>
+    <message>
+        <source>The port did not take the bytes to send within %1 seconds.</source>
+        <translation>A porta não aceitou os bytes a enviar em %1 segundos.</translation>
     </message>
 </context>
 <context>

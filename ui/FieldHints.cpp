@@ -226,7 +226,7 @@ QMenu *FieldHints::createPasscodeMenu() const
     menu->addSeparator();
     const igate::PasscodeOffer offer = igate::OfferPasscode(LoginOf(edits_).toStdString());
     QAction *use = menu->addAction(Worded(offer.label));
-    use->setEnabled(offer.usable);
+    use->setEnabled(offer.usable && !edits_[igate::AprsPasscode]->isReadOnly());
     connect(use, &QAction::triggered, this, &FieldHints::usePasscode);
     return menu;
 }
@@ -246,7 +246,7 @@ void FieldHints::usePasscode() const
 {
     try {
         const igate::PasscodeOffer offer = igate::OfferPasscode(LoginOf(edits_).toStdString());
-        if (offer.usable)
+        if (offer.usable && !edits_[igate::AprsPasscode]->isReadOnly())
             edits_[igate::AprsPasscode]->setText(QString::fromStdString(offer.passcode));
     } catch (...) {
         // The box keeps its text.

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QWidget>
 
-LoginTestAction::LoginTestAction(QWidget &window, igate::ExchangeWindow &fields)
+LoginTestAction::LoginTestAction(QWidget &window, const SettingsFields &fields)
     : QObject(&window)
     , window_(window)
     , fields_(fields)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ConfigExchanges.h"
+#include "ui/SettingsFileActions.h"
 
 #include <QObject>
 
@@ -17,7 +17,7 @@ class LoginTestAction : public QObject
     Q_OBJECT
 
 public:
-    LoginTestAction(QWidget &window, igate::ExchangeWindow &fields);
+    LoginTestAction(QWidget &window, const SettingsFields &fields);
 
     QAction *action() const { return action_; }
     // The dialog of the last test (nullptr before the first).
@@ -29,7 +29,7 @@ private:
     void run();
 
     QWidget &window_;
-    igate::ExchangeWindow &fields_;
+    const SettingsFields &fields_;
     QAction *action_ = nullptr;
     LoginTestDialog *dialog_ = nullptr;
     int seconds_;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -39,6 +40,20 @@ constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://w
 
 constexpr QSize kDesignClientSize(687, 348);
 constexpr QSize kClientSize(303, 340);
+
+// What the indicator says at each stage of an exchange (the design's
+// "reading", and the same words for a write and its read-back).
+QString IndicatorWord(igate::ExchangeStage stage)
+{
+    switch (stage) {
+    case igate::ExchangeStage::Writing:
+        return QStringLiteral("writing");
+    case igate::ExchangeStage::Checking:
+        return QStringLiteral("checking");
+    default:
+        return QStringLiteral("reading");
+    }
+}
 
 // The design's colours of the footer link and of the reading indicator.
 constexpr QRgb kLinkBlue = 0x0000FF;
@@ -103,11 +118,14 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     : QWidget(parent)
     , Timer1(new QTimer(this))
     , Timer2(new QTimer(this))
+    , StepTimer(new QTimer(this))
     , LazSerial1(new igate::SerialLine(this))
     , parseTimer_(*Timer1)
     , pollTimer_(*Timer2)
+    , stepTimer_(*StepTimer)
     , wrappedLink_(wrapLink ? wrapLink(*LazSerial1) : nullptr)
-    , exchanges_(wrappedLink_ ? *wrappedLink_ : *LazSerial1, *this, pollTimer_, parseTimer_, delay_)
+    , exchanges_(wrappedLink_ ? *wrappedLink_ : *LazSerial1, *this, pollTimer_, parseTimer_,
+                 stepTimer_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -125,6 +143,11 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
     new LoginTestAction(*this, *this);
+    lock_ = std::make_unique<ExchangeLock>(
+        QList<QLineEdit *>{edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin,
+                           edtaprspasswd, edtFilter, edtmax, edtcom},
+        QList<QWidget *>{UpDown1, btWriteConfig, btRead},
+        QList<QAction *>{fileActions_->loadAction()});
     edtWifiSSID->setFocus();
     // Before the hints, which take their colours from the palette as they are made.
     applyThemeColors();
@@ -143,7 +166,6 @@ TForm1::~TForm1()
 {
     disconnect(LazSerial1, nullptr, this, nullptr);
     shutDown();
-    setBusy(false);
 }
 
 QLabel *TForm1::addLabel(const char *name, const QRect &designRect, const QString &text)
@@ -264,11 +286,15 @@ void TForm1::setUpComponents()
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
+    StepTimer->setObjectName(QStringLiteral("StepTimer"));
+    connect(StepTimer, &QTimer::timeout, this, &TForm1::StepTimerTimer);
+
     LazSerial1->setObjectName(QStringLiteral("LazSerial1"));
     connect(LazSerial1, &igate::SerialLine::dataArrived, this, &TForm1::LazSerial1RxData);
+    connect(LazSerial1, &igate::SerialLine::written, this, &TForm1::LazSerial1Written);
 
     portField_ = new PortField(*edtcom, this);
-    // Queued: the settings file is written once the exchange's blocking part is over.
+    // Queued: the settings file is written once the open's event is over.
     connect(LazSerial1, &igate::SerialLine::opened, portField_, &PortField::remember,
             Qt::QueuedConnection);
 }
@@ -363,9 +389,19 @@ void TForm1::Timer2Timer()
     exchanges_.pollTick();
 }
 
+void TForm1::StepTimerTimer()
+{
+    exchanges_.stepTick();
+}
+
 void TForm1::LazSerial1RxData()
 {
     exchanges_.receive();
+}
+
+void TForm1::LazSerial1Written()
+{
+    exchanges_.written();
 }
 
 void TForm1::Label12Click()
@@ -441,81 +477,93 @@ std::string TForm1::portName() const
     return edtcom->text().toStdString();
 }
 
-void TForm1::setReadingIndicatorVisible(bool visible)
+void TForm1::started(igate::ExchangeKind)
 {
-    if (visible)
-        fitToText(Label13);
-    Label13->setVisible(visible);
-    // A read that ends without a message has filled the fields: the focus
-    // moves to the first of them, which a screen reader announces.
+    lock_->lock();
+    portField_->hideSuggestions(); // the popup would keep the focus from the window
+}
+
+// The indicator names the stage in the design's place, font and colour.
+void TForm1::stageChanged(igate::ExchangeStage stage)
+{
+    const bool visible = stage != igate::ExchangeStage::Idle;
     if (visible) {
-        messageDuringRead_ = false;
-        portField_->hideSuggestions(); // the popup would keep the focus from the window
-    } else if (!messageDuringRead_ && isVisible())
-        edtWifiSSID->setFocus(Qt::OtherFocusReason);
+        Label13->setText(IndicatorWord(stage));
+        fitToText(Label13);
+    }
+    if (visible == Label13->isVisibleTo(this))
+        return;
+    Label13->setVisible(visible);
     emit readingIndicatorChanged(visible);
 }
 
-void TForm1::focusPortName()
+void TForm1::loaded(const igate::ConfigTexts &texts)
 {
-    edtcom->setFocus(Qt::OtherFocusReason);
+    setConfigTexts(texts);
 }
 
-void TForm1::setExchangeButtonsEnabled(bool enabled)
-{
-    btWriteConfig->setEnabled(enabled);
-    btRead->setEnabled(enabled);
-}
-
-// The protocol waits block this thread, so the cursor cannot wait for the
-// event loop: an override cursor goes straight to the platform windows.
-void TForm1::setBusy(bool busy)
-{
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
-
-void TForm1::showMessage(const std::string &text)
-{
-    present(QString::fromStdString(text), QString());
-}
-
-void TForm1::showOutcome(const igate::ExchangeOutcome &outcome)
+void TForm1::report(const igate::ExchangeOutcome &outcome)
 {
     const igate::OutcomeWords words = igate::WordOutcome(outcome);
     QStringList detail;
     for (const igate::Message &line : words.details)
         detail << Worded(line);
-    present(Worded(words.text), detail.join(QLatin1Char('\n')));
+    present(Worded(words.text), detail.join(QLatin1Char('\n')),
+            [this] { exchanges_.acknowledge(); });
 }
 
-void TForm1::present(const QString &message, const QString &detail)
+// The fields and "Serial:" are the user's again. A read that filled the
+// fields puts the focus in the first of them (a screen reader announces it);
+// a read that found no port puts it in "Serial:".
+void TForm1::ended(const igate::ExchangeOutcome &outcome)
 {
-    messageDuringRead_ = true;
-    if (presenter_)
-        presenter_(message, detail);
-    else
-        showMessageBox(message, detail);
+    lock_->unlock();
+    if (shuttingDown_ || !isVisible())
+        return;
+    if (outcome.kind == igate::OutcomeKind::Loaded)
+        edtWifiSSID->setFocus(Qt::OtherFocusReason);
+    else if (outcome.kind == igate::OutcomeKind::PortError
+             && outcome.exchange == igate::ExchangeKind::Read)
+        edtcom->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::showMessageBox(const QString &text, const QString &detail)
+void TForm1::showMessage(const QString &text)
 {
-    QMessageBox box(this);
-    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setTextFormat(Qt::PlainText);
+    present(text, QString(), [] {});
+}
+
+void TForm1::present(const QString &message, const QString &detail, std::function<void()> seen)
+{
+    if (!presenter_)
+        return openMessageBox(message, detail, std::move(seen));
+    presenter_(message, detail);
+    seen();
+}
+
+// Window-modal and without a loop of its own: the event that opens it
+// returns at once, and seen() runs when the box is dismissed (OK, Enter,
+// Escape or its close button).
+void TForm1::openMessageBox(const QString &text, const QString &detail, std::function<void()> seen)
+{
+    auto *box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
     // Paths stay whole where the box wraps its lines.
-    box.setText(KeepPathsWhole(text));
-    box.setInformativeText(KeepPathsWhole(detail));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    box->setText(KeepPathsWhole(text));
+    box->setInformativeText(KeepPathsWhole(detail));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    connect(box, &QMessageBox::finished, this, [seen = std::move(seen)] {
+        try {
+            seen();
+        } catch (...) {
+            // The exchanges catch their own failures; nothing else may escape.
+        }
+    });
+    box->open();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -532,17 +580,23 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
+// Closing the window ends an exchange under way without a question: the
+// exchanges stop and close their port.
 void TForm1::closeEvent(QCloseEvent *event)
 {
     shutDown();
     QWidget::closeEvent(event);
 }
 
-// Stops the exchanges' timers and closes the port, as when the window goes away.
+// Interrupts the exchange under way and closes the port, as when the window
+// goes away.
 void TForm1::shutDown()
 {
+    const QScopedValueRollback<bool> closing(shuttingDown_, true);
+    exchanges_.interrupt();
     Timer1->stop();
     Timer2->stop();
+    StepTimer->stop();
     try {
         // Through the link the exchanges use, so that a trace records it.
         if (wrappedLink_)

@@ -2,6 +2,8 @@
 
 #include "exchange/ConfigExchanges.h"
 #include "exchange/qt/QtExchangeAdapters.h"
+#include "ui/ExchangeLock.h"
+#include "ui/SettingsFileActions.h"
 
 #include <QWidget>
 
@@ -11,7 +13,6 @@
 class FieldEdit;
 class FieldHints;
 class LinkLabel;
-class SettingsFileActions;
 class PortField;
 class QLabel;
 class QPushButton;
@@ -24,16 +25,19 @@ class SerialLine;
 
 // The main window: the eight device settings, the port name, the two exchange
 // buttons and the footer link. The exchanges themselves live in
-// igate::ConfigExchanges; this window only hands them its fields, timers,
-// serial port and message boxes.
+// igate::ConfigExchanges; this window hands them its fields, timers and
+// serial port, and shows what they tell it. From a click to the end of its
+// outcome the fields, "Serial:" and the buttons are locked (ExchangeLock).
 class TForm1
     : public QWidget
-    , public igate::ExchangeWindow
+    , public igate::ExchangeHost
+    , public SettingsFields
 {
     Q_OBJECT
 
 public:
-    // Shows one message to the user and returns once it has been dismissed.
+    // Shows one message to the user in place of the message box (tests): the
+    // message counts as seen when the function returns.
     using MessagePresenter = std::function<void(const QString &message)>;
     // The same with the box's informative text (empty for most messages).
     using DetailedMessagePresenter
@@ -72,8 +76,9 @@ public:
     QPushButton *btRead = nullptr;
     FieldEdit *edtcom = nullptr;
     // Non-visual components, owned by the window.
-    QTimer *const Timer1 = nullptr; // parse timer, 1000 ms
-    QTimer *const Timer2 = nullptr; // poll timer, 500 ms
+    QTimer *const Timer1 = nullptr;    // parse timer, 1000 ms
+    QTimer *const Timer2 = nullptr;    // poll timer, 500 ms
+    QTimer *const StepTimer = nullptr; // line holds, settle times, send limit
     igate::SerialLine *const LazSerial1 = nullptr;
 
     // Event handlers.
@@ -82,10 +87,12 @@ public:
     void btWriteConfigClick();
     void Timer1Timer();
     void Timer2Timer();
+    void StepTimerTimer();
     void LazSerial1RxData();
+    void LazSerial1Written();
     void Label12Click();
 
-    // Replaces the modal message box (for tests); an empty function restores it.
+    // Replace the message box (for tests); an empty function restores it.
     void setMessagePresenter(MessagePresenter presenter);
     void setDetailedMessagePresenter(DetailedMessagePresenter presenter);
 
@@ -95,6 +102,8 @@ public:
     // True from "Read Config" until that read has ended.
     bool isReading() const { return exchanges_.isReading(); }
     const igate::ConfigExchanges &exchanges() const { return exchanges_; }
+    // True from a click until its exchange's outcome has been seen.
+    bool isLocked() const { return lock_ && lock_->isLocked(); }
 
     // Ctrl+S / Ctrl+O, the context menu and dropped files.
     SettingsFileActions *settingsFileActions() const { return fileActions_; }
@@ -108,19 +117,20 @@ public:
     // One field's text, cut to the box's limit (a read and a file load).
     void setConfigText(std::size_t field, const std::string &text);
 
-    // igate::ExchangeWindow
+    // igate::ExchangeHost and SettingsFields
     igate::ConfigTexts configTexts() const override;
     void setConfigTexts(const igate::ConfigTexts &texts) override;
     std::string portName() const override;
-    void setReadingIndicatorVisible(bool visible) override;
-    void focusPortName() override;
-    void setExchangeButtonsEnabled(bool enabled) override;
-    void setBusy(bool busy) override;
-    void showMessage(const std::string &text) override;
-    void showOutcome(const igate::ExchangeOutcome &outcome) override;
+    void started(igate::ExchangeKind kind) override;
+    void stageChanged(igate::ExchangeStage stage) override;
+    void loaded(const igate::ConfigTexts &texts) override;
+    void report(const igate::ExchangeOutcome &outcome) override;
+    void ended(const igate::ExchangeOutcome &outcome) override;
+    // A message box that returns at once.
+    void showMessage(const QString &text) override;
 
 signals:
-    // The "reading" indicator was shown (a read started) or hidden (it ended).
+    // The indicator was shown (an exchange started) or hidden (its port closed).
     void readingIndicatorChanged(bool visible);
 
 protected:
@@ -139,20 +149,21 @@ private:
     QLabel *addLabel(const char *name, const QRect &designRect, const QString &text);
     FieldEdit *addEdit(const char *name, const QRect &rect, const QString &text, int maxChars,
                        bool digitsOnly);
-    void present(const QString &message, const QString &detail);
-    void showMessageBox(const QString &text, const QString &detail);
+    // Shows a message; seen() runs once the user has dismissed it.
+    void present(const QString &message, const QString &detail, std::function<void()> seen);
+    void openMessageBox(const QString &text, const QString &detail, std::function<void()> seen);
     void shutDown();
 
     QtExchangeTimer parseTimer_;
     QtExchangeTimer pollTimer_;
-    BlockingDelay delay_;
+    QtStepTimer stepTimer_;
     std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
     igate::ConfigExchanges exchanges_;
     DetailedMessagePresenter presenter_;
     FieldHints *fieldHints_ = nullptr;
     SettingsFileActions *fileActions_ = nullptr;
     PortField *portField_ = nullptr;
-    bool busy_ = false;
+    std::unique_ptr<ExchangeLock> lock_; // made once the controls are there
     bool centred_ = false;
-    bool messageDuringRead_ = false; // a read that ends without one has filled the fields
+    bool shuttingDown_ = false;
 };

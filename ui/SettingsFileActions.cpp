@@ -35,7 +35,7 @@ QString droppedSettingsFile(const QMimeData *mime)
 
 } // namespace
 
-SettingsFileActions::SettingsFileActions(QWidget &window, igate::ExchangeWindow &fields)
+SettingsFileActions::SettingsFileActions(QWidget &window, SettingsFields &fields)
     : QObject(&window)
     , window_(window)
     , fields_(fields)
@@ -125,7 +125,7 @@ bool SettingsFileActions::saveTo(const QString &path)
 {
     QString error;
     if (!igate::SaveSettingsFile(path, fields_.configTexts(), &error)) {
-        fields_.showMessage(error.toStdString());
+        fields_.showMessage(error);
         return false;
     }
     rememberFolder(path);
@@ -134,9 +134,11 @@ bool SettingsFileActions::saveTo(const QString &path)
 
 bool SettingsFileActions::loadFrom(const QString &path)
 {
+    if (!load_->isEnabled())
+        return false;
     const igate::SettingsParse parsed = igate::LoadSettingsFile(path, igate::MissingKeys::Refuse);
     if (!parsed.values) {
-        fields_.showMessage(parsed.error.toStdString());
+        fields_.showMessage(parsed.error);
         return false;
     }
     igate::ConfigTexts texts = fields_.configTexts();
@@ -155,7 +157,7 @@ bool SettingsFileActions::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (droppedSettingsFile(drag->mimeData()).isEmpty())
+        if (!load_->isEnabled() || droppedSettingsFile(drag->mimeData()).isEmpty())
             break;
         drag->acceptProposedAction();
         return true;

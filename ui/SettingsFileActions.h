@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ConfigExchanges.h"
+#include "protocol/ConfigRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +14,20 @@ class QWidget;
 // Ctrl+O on the window, the same two actions in the window's context menu, and
 // a .json file dropped on the window. A load only fills the fields; nothing
 // reaches the device until the user writes. A file that is refused is
-// explained in a message box and changes no field.
+// explained in a message box and changes no field. While the load action is
+// disabled (an exchange runs), no file reaches the fields.
+
+// What the actions need of the window: its eight settings and a message box.
+class SettingsFields
+{
+public:
+    virtual ~SettingsFields() = default;
+    virtual igate::ConfigTexts configTexts() const = 0;
+    virtual void setConfigTexts(const igate::ConfigTexts &texts) = 0;
+    // Shows a message box and returns at once.
+    virtual void showMessage(const QString &text) = 0;
+};
+
 class SettingsFileActions : public QObject
 {
     Q_OBJECT
@@ -24,7 +37,7 @@ public:
     // Asks the user for a file, starting in folder; an empty result is a cancel.
     using FileChooser = std::function<QString(Purpose purpose, const QString &folder)>;
 
-    SettingsFileActions(QWidget &window, igate::ExchangeWindow &fields);
+    SettingsFileActions(QWidget &window, SettingsFields &fields);
 
     QAction *saveAction() const { return save_; }
     QAction *loadAction() const { return load_; }
@@ -49,7 +62,7 @@ private:
     void watchDrops(QObject *object);
 
     QWidget &window_;
-    igate::ExchangeWindow &fields_;
+    SettingsFields &fields_;
     QAction *save_ = nullptr;
     QAction *load_ = nullptr;
     FileChooser chooser_;

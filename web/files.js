@@ -21,7 +21,7 @@ window.IgateFiles = {
     $('file-picker').addEventListener('change', async (event) => {
       const file = event.target.files[0];
       event.target.value = '';
-      if (!file) return;
+      if (!file || $('load-file').disabled) return; // an exchange runs: the boxes stay
       // The core gets the file's bytes as they are, not the browser's reading
       // of them as text: it judges them itself.
       const bytes = new Uint8Array(await file.arrayBuffer());

@@ -1,36 +1,30 @@
 'use strict';
 // Glue between the WebAssembly core and the browser: the Web Serial port
-// behind the exchanges' serial seam, the exchanges' two timers, and the one
-// queue through which every call into the core goes. No rule and no text for
-// the user lives here; the core decides everything.
+// behind the exchanges' serial seam and the exchanges' three timers. No rule
+// and no text for the user lives here; the core decides everything.
 //
-// The core suspends itself (asyncify) while it waits, talks to the port or
-// shows a message, and must not be entered again until it has finished: the
-// port's data, timer ticks and the page's own calls wait their turn in the
-// queue, in the order they happened.
+// The core never waits: each call into it returns at once. The port's
+// promises (opening, the line signals, writes, closing) run here, one after
+// the other, and their news reaches the core as calls of its entry points
+// from the browser's own events, never from inside another call into it.
 
 /* exported createIgateGlue */
 function createIgateGlue(ui) {
   let core = null;
-  let chain = Promise.resolve();
-  let busy = 0;
 
-  // Runs task(core) after everything queued before it; returns its result.
-  function run(task) {
-    const next = chain.then(async () => {
-      busy++;
-      try {
-        return await task(core);
-      } finally {
-        busy--;
-      }
-    });
-    chain = next.catch((error) => console.error(error));
-    return next;
+  // Calls an entry point of the core ('igate_receive' ...) from an event.
+  function enter(name, ...args) {
+    try {
+      return core[`_${name}`](...args);
+    } catch (error) {
+      console.error(error);
+      return undefined;
+    }
   }
 
-  function enter(name, types = [], args = []) {
-    return run((c) => c.ccall(name, null, types, args, { async: true }));
+  // Runs fn after the current call into the core has returned.
+  function later(fn) {
+    Promise.resolve().then(fn).catch((error) => console.error(error));
   }
 
   // ---- The port --------------------------------------------------------
@@ -45,20 +39,28 @@ function createIgateGlue(ui) {
   let waiting = 0;
   let lastOpenError = '';
   let receivePosted = false;
+  // The port's operations in the order the core asked for them.
+  let operations = Promise.resolve();
+
+  function queue(operation) {
+    const next = operations.then(operation);
+    operations = next.catch((error) => console.error(error));
+    return next;
+  }
 
   function postReceive() {
     if (receivePosted) return;
     receivePosted = true;
-    run((c) => {
+    later(() => {
       receivePosted = false;
-      return c.ccall('igate_receive', null, [], [], { async: true });
+      enter('igate_receive');
     });
   }
 
-  // Bytes go into the queue as they come; the core takes them on its receive
-  // event. A non-fatal line error (framing, parity, overrun) gives a new
-  // readable stream and the loop goes on; a lost device (NetworkError) or no
-  // readable stream means the device is gone.
+  // Bytes are kept as they come; the core takes them on its receive event.
+  // A non-fatal line error (framing, parity, overrun) gives a new readable
+  // stream and the loop goes on; a lost device (NetworkError) or no readable
+  // stream means the device is gone.
   function startReading(p) {
     reading = (async () => {
       while (isOpen && !stopping && p.readable) {
@@ -95,76 +97,90 @@ function createIgateGlue(ui) {
     postReceive();
   }
 
-  async function signal(name, on) {
-    if (!isOpen || lost) return;
+  async function setSignals(p, name, on) {
     try {
-      await port.setSignals({ [name]: on });
+      await p.setSignals({ [name]: on });
     } catch (error) {
-      if (!port.readable) markLost();
+      if (!p.readable) markLost();
     }
   }
 
+  // Opens the chosen port before the core starts an exchange (the core's
+  // open only takes the result). Waits for an earlier close to finish.
+  async function prepareOpen() {
+    await operations;
+    lastOpenError = '';
+    if (isOpen) return;
+    if (!chosen) {
+      lastOpenError = 'NoPort\n';
+      return;
+    }
+    try {
+      await chosen.open({ baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 1,
+        flowControl: 'none', bufferSize: 4096 });
+    } catch (error) {
+      lastOpenError = `${(error && error.name) || 'Error'}\n${(error && error.message) || ''}`;
+      return;
+    }
+    port = chosen;
+    isOpen = true;
+    stopping = false;
+    lost = false;
+    chunks = [];
+    waiting = 0;
+    // As a desktop serial port opens: RTS on, then DTR on.
+    await setSignals(port, 'requestToSend', true);
+    await setSignals(port, 'dataTerminalReady', true);
+    startReading(port);
+  }
+
   const serial = {
-    async open() {
-      lastOpenError = '';
-      if (isOpen) return true;
-      if (!chosen) {
-        lastOpenError = 'NoPort\n';
-        return false;
-      }
-      try {
-        await chosen.open({ baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 1,
-          flowControl: 'none', bufferSize: 4096 });
-      } catch (error) {
-        lastOpenError = `${(error && error.name) || 'Error'}\n${(error && error.message) || ''}`;
-        return false;
-      }
-      port = chosen;
-      isOpen = true;
-      stopping = false;
-      lost = false;
-      chunks = [];
-      waiting = 0;
-      // As a desktop serial port opens: RTS on, then DTR on.
-      await signal('requestToSend', true);
-      await signal('dataTerminalReady', true);
-      startReading(port);
-      return true;
-    },
-    async close() {
+    open: () => isOpen,
+    close() {
       if (!isOpen) return;
-      stopping = true;
-      try {
-        if (reader) await reader.cancel();
-      } catch (error) { /* the device may be gone */ }
-      try {
-        await reading;
-      } catch (error) { /* ended either way */ }
-      await signal('requestToSend', false);
-      await signal('dataTerminalReady', false);
-      try {
-        await port.close();
-      } catch (error) { /* a lost device closes with an error */ }
+      const p = port;
+      const wasLost = lost;
       isOpen = false;
+      stopping = true;
       lost = false;
       chunks = [];
       waiting = 0;
       port = null;
+      queue(async () => {
+        try {
+          if (reader) await reader.cancel();
+        } catch (error) { /* the device may be gone */ }
+        try {
+          await reading;
+        } catch (error) { /* ended either way */ }
+        if (!wasLost) {
+          await setSignals(p, 'requestToSend', false);
+          await setSignals(p, 'dataTerminalReady', false);
+        }
+        try {
+          await p.close();
+        } catch (error) { /* a lost device closes with an error */ }
+      });
     },
     isOpen: () => isOpen,
     isLost: () => lost,
-    async write(bytes) {
+    // Starts one write; the core hears when the port has taken it all.
+    write(bytes) {
       if (!isOpen || lost || !port.writable) return false;
-      const writer = port.writable.getWriter();
-      try {
-        await writer.write(bytes);
-        return true;
-      } catch (error) {
-        if (!port.writable) markLost();
-        return false;
-      } finally {
-        writer.releaseLock();
-      }
+      const p = port;
+      queue(async () => {
+        if (!isOpen || p !== port || !p.writable) return;
+        const writer = p.writable.getWriter();
+        try {
+          await writer.write(bytes);
+          if (isOpen && p === port) later(() => enter('igate_written'));
+        } catch (error) {
+          if (!p.writable) markLost();
+        } finally {
+          writer.releaseLock();
+        }
+      });
+      return true;
     },
     waiting: () => waiting,
     take(size) {
@@ -181,7 +197,15 @@ function createIgateGlue(ui) {
       waiting -= at;
       return bytes;
     },
-    setSignal: signal,
+    discard() {
+      chunks = [];
+      waiting = 0;
+    },
+    setSignal(name, on) {
+      if (!isOpen || lost) return;
+      const p = port;
+      queue(() => (p === port && isOpen ? setSignals(p, name, on) : undefined));
+    },
     openError: () => lastOpenError,
   };
 
@@ -192,7 +216,7 @@ function createIgateGlue(ui) {
       clearTimeout(timers.get(id));
       timers.set(id, setTimeout(() => {
         timers.delete(id);
-        enter('igate_timer_tick', ['number', 'number'], [id, generation]);
+        enter('igate_timer_tick', id, generation);
       }, ms));
     },
     clearTimer(id) {
@@ -208,21 +232,34 @@ function createIgateGlue(ui) {
     });
   }
 
+  // An exchange: the port opened first (unless the core will refuse the
+  // write before touching it), then the core's entry point.
+  async function start(name, opensPort) {
+    if (core._igate_busy()) return;
+    if (opensPort) await prepareOpen();
+    if (core._igate_busy()) return;
+    enter(name);
+    // The core did not take the port (nothing to do): it is let go again.
+    if (!core._igate_busy() && isOpen) serial.close();
+  }
+
   return {
     // What the core calls (Module.glue).
     core: Object.assign({}, serial, timerGlue, {
-      showMessage: (text, detail) => ui.showMessage(text, detail),
+      report: (text, detail) => later(() => ui.showMessage(text, detail)
+        .then(() => enter('igate_acknowledge'))),
       fieldText: (field) => ui.fieldText(field),
       setFieldText: (field, text) => ui.setFieldText(field, text),
-      windowState: (what, on) => ui.windowState(what, on),
+      windowState: (what, value) => ui.windowState(what, value),
     }),
     attach(instance) {
       core = instance;
     },
-    run,
-    busy: () => busy > 0,
-    readConfig: () => enter('igate_start_read'),
-    writeConfig: () => enter('igate_write_config'),
+    // Synchronous calls of the core's bound functions, as a promise.
+    run: (task) => new Promise((resolve) => { resolve(task(core)); }),
+    call: (task) => task(core),
+    readConfig: () => start('igate_start_read', true),
+    writeConfig: () => start('igate_write_config', !core.writeRefused()),
     choose(port) {
       chosen = port;
     },

@@ -1,7 +1,7 @@
 'use strict';
 // The page: builds the boxes from the core's field table, wires the DOM to
-// the core through the glue's queue, and shows what the core says. Every
-// caption, limit, rule and message comes from the core.
+// the core through the glue, and shows what the core says. Every caption,
+// limit, rule and message comes from the core.
 /* global IgateCore, createIgateGlue */
 
 (function () {
@@ -11,6 +11,7 @@
   let glue = null;
   let lastPosition = 0; // the packet arrows' position, as the window keeps it
   let hintsQueued = false;
+  let locked = false; // from an exchange's click to the end of its outcome
 
   // ---- The in-page message box ---------------------------------------------
   function showMessage(text, detail = '') {
@@ -48,17 +49,16 @@
       queueHints();
       return byField[field].value;
     },
-    windowState(what, on) {
+    windowState(what, value) {
       if (what === 0) {
-        $('reading').hidden = !on;
-        setStatus(on ? texts.reading : '');
+        const word = [null, texts.reading, texts.writing, texts.checking][value];
+        $('reading').hidden = !word;
+        if (word) $('reading').textContent = word;
+        setStatus(word || '');
       } else if (what === 1) {
         $('connect').focus();
       } else if (what === 2) {
-        $('btRead').disabled = !on;
-        $('btWriteConfig').disabled = !on;
-      } else if (what === 3) {
-        document.body.classList.toggle('busy', on);
+        lock(value !== 0);
       } else if (what === 4) {
         setStatus(texts.done);
       }
@@ -66,6 +66,19 @@
     portLost: () => setStatus(texts.portGone),
     portUnplugged: () => showPort(null, texts.portGone),
   };
+
+  // While an exchange runs its settings stay as they were at its click: the
+  // boxes are read-only (still selectable), the buttons off.
+  function lock(on) {
+    locked = on;
+    byField.forEach((input) => {
+      if (!input.dataset.designReadOnly) input.dataset.designReadOnly = String(input.readOnly);
+      input.readOnly = on || input.dataset.designReadOnly === 'true';
+    });
+    ['btRead', 'btWriteConfig', 'load-file', 'passcode-helper'].forEach((id) => {
+      if ($(id)) $(id).disabled = on || (id === 'passcode-helper' && !$(id).dataset.usable);
+    });
+  }
 
   function setStatus(text) {
     $('status').textContent = text || '';
@@ -105,10 +118,10 @@
   }
 
   // Typed characters go through the core's filter; pasted text is taken as
-  // it is, as the window does. While the core is busy the box waits.
+  // it is, as the window does.
   function filterTyping(event, field) {
     if (event.inputType !== 'insertText' || event.data === null) return;
-    if (glue.busy() || !glue.call((core) => core.typedTextAllowed(field, event.data))) {
+    if (!glue.call((core) => core.typedTextAllowed(field, event.data))) {
       event.preventDefault();
     }
   }
@@ -166,6 +179,7 @@
   }
 
   function step(input, delta) {
+    if (locked) return;
     glue.run((core) => core.step(input.value, lastPosition, delta)).then((result) => {
       lastPosition = result.position;
       if (result.changed) {
@@ -177,13 +191,14 @@
   }
 
   // ---- Hints and the passcode helper ----------------------------------------
+  // Once the current event is over (a read fills eight boxes in one go).
   function queueHints() {
     if (hintsQueued) return;
     hintsQueued = true;
-    glue.run((core) => {
+    Promise.resolve().then(() => glue.run((core) => {
       hintsQueued = false;
       return { hints: core.hints(), passcode: core.passcode() };
-    }).then(showHints);
+    })).then(showHints);
   }
 
   function showHints({ hints, passcode }) {
@@ -194,7 +209,8 @@
     });
     const helper = $('passcode-helper');
     helper.textContent = passcode.label;
-    helper.disabled = !passcode.usable;
+    helper.dataset.usable = passcode.usable ? 'yes' : '';
+    helper.disabled = locked || !passcode.usable;
     helper.dataset.passcode = passcode.passcode;
   }
 
@@ -204,6 +220,7 @@
     helper.id = 'passcode-helper';
     helper.className = 'passcode-helper';
     helper.addEventListener('click', () => {
+      if (locked) return;
       byField[passcodeField].value = helper.dataset.passcode;
       queueHints();
     });
@@ -305,10 +322,7 @@
   async function start() {
     const started = performance.now();
     glue = createIgateGlue(ui);
-    // Synchronous calls into the core when it is certainly not suspended.
-    let instance = null;
-    glue.call = (task) => task(instance);
-    instance = await IgateCore({ glue: glue.core });
+    const instance = await IgateCore({ glue: glue.core });
     glue.attach(instance);
     texts = instance.texts();
     fillTexts();

@@ -1,6 +1,5 @@
 #include "exchange/qt/QtExchangeAdapters.h"
 
-#include <QThread>
 #include <QTimer>
 
 void QtExchangeTimer::enable()
@@ -19,8 +18,24 @@ bool QtExchangeTimer::isEnabled() const
     return timer_.isActive();
 }
 
-void BlockingDelay::wait(int milliseconds)
+QtStepTimer::QtStepTimer(QTimer &timer)
+    : timer_(timer)
 {
-    if (milliseconds > 0)
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+}
+
+void QtStepTimer::start(int milliseconds)
+{
+    timer_.start(milliseconds);
+}
+
+void QtStepTimer::stop()
+{
+    timer_.stop();
+}
+
+bool QtStepTimer::isRunning() const
+{
+    return timer_.isActive();
 }

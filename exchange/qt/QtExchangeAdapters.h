@@ -1,9 +1,9 @@
 #pragma once
 
-// Qt implementations of the timer and wait seams the exchanges run on, shared
-// by the window and the command line (Qt Core only).
+// Qt implementations of the timer seams the exchanges run on, shared by the
+// window and the command line (Qt Core only).
 
-#include "exchange/ConfigExchanges.h"
+#include "exchange/ExchangeTimers.h"
 
 class QTimer;
 
@@ -25,9 +25,17 @@ private:
     QTimer &timer_;
 };
 
-// Blocks the calling (user-interface) thread; no event is handled meanwhile.
-class BlockingDelay final : public igate::Delay
+// A single-shot QTimer given its duration at each start.
+class QtStepTimer final : public igate::StepTimer
 {
 public:
-    void wait(int milliseconds) override;
+    // Makes the timer single-shot and precise.
+    explicit QtStepTimer(QTimer &timer);
+
+    void start(int milliseconds) override;
+    void stop() override;
+    bool isRunning() const override;
+
+private:
+    QTimer &timer_;
 };

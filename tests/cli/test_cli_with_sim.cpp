@@ -20,6 +20,9 @@
 #include <memory>
 #include <thread>
 
+#include <csignal>
+
+#include <signal.h>
 #include <termios.h>
 
 namespace {
@@ -254,6 +257,92 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, PortError,
                                                          "/dev/null is not a serial port",
                                                          "in use"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A signal during a write ends it through the exchanges: the port is closed
+// through the traced link, one line says where it stopped, the exit status
+// is the shell's for that signal, and the next run opens the port.
+struct SignalCase
+{
+    const char *name;
+    int signal;
+    // The signal is sent once the simulator has logged this event, or (for
+    // "trace:...") once the program's trace holds this text: what the
+    // program itself has seen, not only what the device has.
+    const char *after;
+    bool frameSent;
+    int exitCode;
+};
+
+class Interrupted
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<SignalCase>
+{
+};
+
+TEST_P(Interrupted, SaysWhereItStoppedAndLetsThePortGo)
+{
+    const SignalCase &c = GetParam();
+    // Answers come 3 s late: the read-back is still asking when the signal comes.
+    start({"--reply-delay", "3000"});
+    ConfigTexts texts = kDeviceSettings;
+    texts[AprsFilter] = "m/100";
+    writeFile("new.json", FormatSettings(texts));
+    const QString trace = file("write.trace");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    program.setProcessEnvironment(environment);
+    program.start(IGATE_CONFIG,
+                  {"write", "--port", sim_->path(), file("new.json"), "--trace", trace});
+    const QString after = QString::fromUtf8(c.after);
+    const auto reached = [&] {
+        if (!after.startsWith("trace:"))
+            return sim_->count(after) > 0;
+        QFile traced(trace);
+        return traced.open(QIODevice::ReadOnly)
+               && QString::fromUtf8(traced.readAll()).contains(after.mid(6));
+    };
+    ASSERT_TRUE(WaitFor(reached, kExchangeMs)) << sim_->output().toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), c.signal);
+    ASSERT_TRUE(program.waitForFinished(kStartMs)) << "still running after the signal";
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), c.exitCode);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    const QString line = c.frameSent
+                             ? "Interrupted: the settings were sent, but reading them back did not "
+                               "finish. Run \"igate-config read --port "
+                                   + sim_->path() + "\" to see what the device holds.\n"
+                             : "Interrupted: nothing was sent, the device is unchanged.\n";
+    EXPECT_TRUE(err.endsWith(line)) << err.toStdString();
+    EXPECT_FALSE(err.contains("Config uploaded!")) << err.toStdString();
+    EXPECT_EQ(deviceState()[AprsFilter], c.frameSent ? "m/100" : "m/50");
+
+    QFile traced(trace);
+    ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = traced.readAll().trimmed().split('\n');
+    EXPECT_TRUE(lines.last().endsWith(" ms close")) << lines.last().toStdString();
+
+    const ProgramRun next
+        = RunConfig({"write", "--no-verify", "--port", sim_->path(), file("new.json")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Interrupted,
+    ::testing::Values(
+        SignalCase{"sigint_before_the_frame", SIGINT, "line open", false, 130},
+        SignalCase{"sigterm_before_the_frame", SIGTERM, "line open", false, 143},
+        SignalCase{"sighup_before_the_frame", SIGHUP, "line open", false, 129},
+        SignalCase{"sigint_after_the_frame", SIGINT, "trace:discarded input", true, 130},
+        SignalCase{"sigterm_after_the_frame", SIGTERM, "trace:discarded input", true, 143},
+        SignalCase{"sighup_after_the_frame", SIGHUP, "trace:discarded input", true, 129},
+        SignalCase{"sigint_during_the_read_back", SIGINT, "rx PRINTCONFIGS", true, 130},
+        SignalCase{"sigterm_during_the_read_back", SIGTERM, "rx PRINTCONFIGS", true, 143},
+        SignalCase{"sighup_during_the_read_back", SIGHUP, "rx PRINTCONFIGS", true, 129}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A device that answers every print request with the same reply (by default
 // its settings) and ignores write frames, played on a pty by a thread.
@@ -746,8 +835,9 @@ TEST_F(CommandLineWithSim, EchoingLineShowsNoSecret)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("The device did not confirm the settings."))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("It sent: \"^WRITECONFIGS^[HamShack ******"))
-        << run.err.toStdString();
+    // The read-back drops the echoed frame with everything before its first
+    // request: what was heard is the echo of its own requests.
+    EXPECT_TRUE(run.err.contains("It sent: \"^PRINTCONFIGS^")) << run.err.toStdString();
     QFile traceFile(file("write.trace"));
     ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
     const QString trace = QString::fromUtf8(traceFile.readAll());

@@ -36,7 +36,10 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TForm1>();
-        form->setMessagePresenter([this](const QString &message) { messages << message; });
+        form->setDetailedMessagePresenter([this](const QString &message, const QString &detail) {
+            messages << message;
+            details << detail;
+        });
         form->show();
         ASSERT_TRUE(WaitIdly([&] { return form->isActiveWindow(); }, kQuickMs));
     }
@@ -76,6 +79,7 @@ protected:
 
     std::unique_ptr<TForm1> form;
     QStringList messages;
+    QStringList details; // the lines under each message, for failure reports
 };
 
 } // namespace igate::e2e

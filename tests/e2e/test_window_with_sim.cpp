@@ -119,7 +119,7 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
     setFields(written);
 
     ASSERT_TRUE(writeTo(port));
-    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"}) << details.join('|').toStdString();
     EXPECT_EQ(fields(), written) << "the read-back fills no field";
     EXPECT_FALSE(form->LazSerial1->isOpen());
     EXPECT_TRUE(WaitIdly([&] { return sim().countEvent("rx WRITECONFIGS ok") == 1; }, kQuickMs))
@@ -131,6 +131,46 @@ TEST_F(WindowWithSim, WriteThenReadBackGivesTheSameSettings)
     ConfigTexts expected = written;
     expected[igate::AprsLogin] = "DL1ABC-3";
     EXPECT_EQ(fields(), expected);
+}
+
+// Keys typed into a box while a write runs change nothing: the box and the
+// device hold what was written when "Config uploaded!" shows, and the
+// indicator names the stage ("writing", then "checking" for the read-back).
+TEST_F(WindowWithSim, TypingDuringAWriteChangesNeitherTheBoxNorTheDevice)
+{
+    const QString state = stateFile(igate::sim::DefaultSettings());
+    // Answers a second late: the read-back polls for a while.
+    const std::string port = startSim({"--state", state, "--log", "--reply-delay", "1000"});
+    ASSERT_FALSE(port.empty());
+    ConfigTexts written = kStoredSettings;
+    setFields(written);
+    form->edtcom->setText(QString::fromStdString(port));
+    QStringList words;
+    QObject::connect(form.get(), &TForm1::readingIndicatorChanged, form.get(),
+                     [&] { words << (form->Label13->isVisible() ? form->Label13->text() : ""); });
+    const auto typeWhile = [&](igate::ExchangeState state) {
+        EXPECT_TRUE(WaitIdly([&] { return form->exchanges().state() == state; }, kQuickMs));
+        words << form->Label13->text();
+        form->edtWifiSSID->setFocus();
+        QTest::keyClicks(form->edtWifiSSID, "Z");
+        QTest::keyClick(form->edtWifiSSID, Qt::Key_Backspace);
+        form->settingsFileActions()->loadFrom(folder.filePath("none.json"));
+    };
+
+    form->btWriteConfig->click();
+    typeWhile(igate::ExchangeState::SettlingBeforeFrame);
+    typeWhile(igate::ExchangeState::Polling);
+    ASSERT_TRUE(WaitIdly([&] { return !form->exchanges().isBusy(); }, igate::e2e::kReadMs));
+
+    EXPECT_EQ(messages, QStringList{"Config uploaded!"});
+    EXPECT_EQ(fields(), written);
+    ConfigTexts device;
+    std::string error;
+    ASSERT_TRUE(igate::sim::LoadSettingsFile(state.toStdString(), device, error)) << error;
+    written[igate::MaxPacketsPerMinute] = "07"; // the simulator keeps the record's digits
+    EXPECT_EQ(device, written);
+    EXPECT_EQ(words, (QStringList{"writing", "writing", "checking", ""}));
+    EXPECT_FALSE(form->edtWifiSSID->isReadOnly());
 }
 
 // The slow one: the read gives up only after its 25th unanswered request.

@@ -5,10 +5,12 @@
 
 #include "exchange/ConfigExchanges.h"
 #include "tests/support/WindowDefaults.h"
+#include "util/Invariant.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -66,23 +68,6 @@ struct Timeline
     }
 };
 
-class FakeDelay : public Delay
-{
-public:
-    explicit FakeDelay(Timeline &timeline)
-        : timeline_(timeline)
-    {
-    }
-    void wait(int milliseconds) override
-    {
-        timeline_.record("wait " + std::to_string(milliseconds));
-        timeline_.now += milliseconds;
-    }
-
-private:
-    Timeline &timeline_;
-};
-
 class FakeTimer : public ExchangeTimer
 {
 public:
@@ -109,8 +94,38 @@ private:
     int dueAt_ = 0;
 };
 
+// The step timer's holds and settle times show in the timeline as the waits
+// they are ("wait 200"); the time limit of a send is not on the line and
+// leaves no event.
+class FakeStepTimer : public StepTimer
+{
+public:
+    explicit FakeStepTimer(Timeline &timeline)
+        : timeline_(timeline)
+    {
+    }
+    void start(int milliseconds) override
+    {
+        if (milliseconds != timing::kSendLimitMs)
+            timeline_.record("wait " + std::to_string(milliseconds));
+        running_ = true;
+        dueAt_ = timeline_.now + milliseconds;
+    }
+    void stop() override { running_ = false; }
+    bool isRunning() const override { return running_; }
+    // The scheduler fires it once.
+    void fired() { running_ = false; }
+    int dueAt() const { return dueAt_; }
+
+private:
+    Timeline &timeline_;
+    bool running_ = false;
+    int dueAt_ = 0;
+};
+
 // A device on a serial line. Whatever it answers becomes readable at once;
-// the scheduler below delivers it before the next timer tick.
+// the scheduler below delivers it (and the news that a send was taken)
+// before the next timer tick.
 class FakeLink : public SerialLink
 {
 public:
@@ -125,12 +140,17 @@ public:
     std::function<std::string(const std::string &)> answer = [](const std::string &) {
         return std::string();
     };
+    // Bytes that arrive at a given time while the port is open (late answers).
+    std::vector<std::pair<int, std::string>> later;
     bool openFails = false;
-    bool sendFails = false;
+    // The port never takes the bytes of a send.
+    bool neverTakes = false;
     // The device hung up: the line stays open until closed, and fails.
     bool lost = false;
     int requestsSeen = 0;
+    int discards = 0;
     std::string pending;
+    bool unwritten = false; // a send the port took, not yet told
 
     void setDevice(const std::string &name) override { timeline_.record("device " + name); }
     bool open() override
@@ -153,6 +173,7 @@ public:
         timeline_.record("close");
         open_ = false;
         lost = false;
+        unwritten = false;
         pending.clear();
     }
     bool isOpen() const override { return open_; }
@@ -165,10 +186,9 @@ public:
         timeline_.record(message == kPrintRequest ? "send print-request" : "send " + message);
         if (message == kPrintRequest)
             ++requestsSeen;
-        if (sendFails)
-            return false;
-        if (lost)
-            return true; // the bytes left, the line went with them
+        unwritten = !neverTakes;
+        if (lost || neverTakes)
+            return true; // the bytes left with the line, or never left
         pending += answer(message);
         return true;
     }
@@ -177,6 +197,11 @@ public:
         if (!open_ || lost)
             return std::nullopt;
         return std::exchange(pending, std::string());
+    }
+    void discardInput() override
+    {
+        ++discards;
+        pending.clear();
     }
     void setDtr(bool on) override
     {
@@ -188,41 +213,61 @@ public:
         if (open_)
             timeline_.record(on ? "rts on" : "rts off");
     }
+    std::vector<Message> openFailure() const override
+    {
+        return {MakeMessage("", "There is no such port.")};
+    }
 
 private:
     Timeline &timeline_;
     bool open_ = false;
 };
 
-class FakeWindow : public ExchangeWindow
+class FakeHost : public ExchangeHost
 {
 public:
-    FakeWindow(Timeline &timeline, const FakeLink &link)
+    FakeHost(Timeline &timeline, const FakeLink &link)
         : timeline_(timeline)
         , link_(link)
     {
     }
 
+    ConfigExchanges *exchanges = nullptr;
     ConfigTexts fields = kDefaults;
     std::string port = "COM1";
-    bool indicatorVisible = false;
-    bool buttonsEnabled = true;
-    bool busy = false;
-    bool portNameFocused = false;
+    ExchangeStage stage = ExchangeStage::Idle;
+    bool locked = false;
+    int startedCount = 0;
+    // The user dismisses each outcome at once; else the test acknowledges.
+    bool acknowledgeAtOnce = true;
     std::vector<std::string> messages;
     std::vector<std::string> details; // the lines under each outcome's message
     std::vector<ExchangeOutcome> outcomes;
-    // State of the exchange when each message box was shown.
+    // State of the exchange when each outcome was reported.
     struct Shown
     {
         bool portOpen;
         bool indicatorVisible;
-        bool busy;
     };
     std::vector<Shown> shown;
     std::function<void()> whileMessageShown;
 
-    void setConfigTexts(const ConfigTexts &texts) override
+    bool indicatorVisible() const { return stage != ExchangeStage::Idle; }
+
+    ConfigTexts configTexts() const override { return fields; }
+    std::string portName() const override { return port; }
+    void started(ExchangeKind) override
+    {
+        locked = true;
+        ++startedCount;
+    }
+    void stageChanged(ExchangeStage next) override
+    {
+        static const char *const kNames[] = {"idle", "reading", "writing", "checking"};
+        timeline_.record(std::string("stage ") + kNames[static_cast<int>(next)]);
+        stage = next;
+    }
+    void loaded(const ConfigTexts &texts) override
     {
         std::string joined;
         for (const std::string &text : texts)
@@ -230,56 +275,48 @@ public:
         timeline_.record("fields " + joined);
         fields = texts;
     }
-    ConfigTexts configTexts() const override { return fields; }
-    std::string portName() const override { return port; }
-    void setReadingIndicatorVisible(bool visible) override
-    {
-        timeline_.record(visible ? "indicator shown" : "indicator hidden");
-        indicatorVisible = visible;
-    }
-    void focusPortName() override
-    {
-        timeline_.record("focus port name");
-        portNameFocused = true;
-    }
-    void setExchangeButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
-    void setBusy(bool on) override { busy = on; }
-    void showMessage(const std::string &text) override
-    {
-        timeline_.record("message " + text);
-        messages.push_back(text);
-        shown.push_back({link_.isOpen(), indicatorVisible, busy});
-        if (whileMessageShown)
-            whileMessageShown();
-    }
-    void showOutcome(const ExchangeOutcome &outcome) override
+    void report(const ExchangeOutcome &outcome) override
     {
         const OutcomeWords words = WordOutcome(outcome);
         std::string detail;
         for (const Message &line : words.details)
             detail += FormatMessage(line) + "\n";
         details.push_back(detail);
-        showMessage(FormatMessage(words.text));
+        const std::string text = FormatMessage(words.text);
+        timeline_.record("message " + text);
+        messages.push_back(text);
+        shown.push_back({link_.isOpen(), indicatorVisible()});
+        if (whileMessageShown)
+            whileMessageShown();
+        if (acknowledgeAtOnce)
+            exchanges->acknowledge();
     }
-    void exchangeEnded(const ExchangeOutcome &outcome) override { outcomes.push_back(outcome); }
+    void ended(const ExchangeOutcome &outcome) override
+    {
+        EXPECT_TRUE(locked) << "ended without a start";
+        locked = false;
+        outcomes.push_back(outcome);
+    }
 
 private:
     Timeline &timeline_;
     const FakeLink &link_;
 };
 
-// Runs the event loop of the window: received bytes are handled as soon as
-// nothing blocks, timers fire at their due time.
+// Runs the event loop of the window: received bytes and the port's news are
+// handled as soon as nothing else runs, timers fire at their due time.
 class ExchangeFixture : public ::testing::Test
 {
 protected:
+    ExchangeFixture() { window.exchanges = &exchanges; }
+
     Timeline timeline;
     FakeLink link{timeline};
-    FakeWindow window{timeline, link};
+    FakeHost window{timeline, link};
     FakeTimer pollTimer{timeline, timing::kPollIntervalMs};
     FakeTimer parseTimer{timeline, timing::kParseDelayMs};
-    FakeDelay delay{timeline};
-    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, delay};
+    FakeStepTimer stepTimer{timeline};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, stepTimer};
     // Called before each tick; lets a test interfere at a given moment.
     std::function<void(int tickIndex)> beforeTick;
 
@@ -290,67 +327,119 @@ protected:
         return record;
     };
 
+    static bool IsWriteFrame(const std::string &message)
+    {
+        return message.size() == kDefaultFrame.size() && message.rfind("^WRITECONFIGS^[", 0) == 0;
+    }
+
     // The device keeps what a write frame carries and prints it when asked.
     void useStoringDevice()
     {
         link.answer = [this](const std::string &message) -> std::string {
             if (message == kPrintRequest)
                 return "^CONFIGS^[" + held + "]^";
-            if (message.size() == kDefaultFrame.size() && message.rfind("^WRITECONFIGS^[", 0) == 0)
+            if (IsWriteFrame(message))
                 held = stores(message.substr(15, kConfigRecordSize));
             return {};
         };
     }
 
+    // Everything the port has to say now, until it has nothing more.
     void deliverPending()
     {
+        for (int round = 0; round < 10 && deliverOnce(); ++round) {
+        }
+    }
+
+    bool deliverOnce()
+    {
+        bool delivered = false;
+        for (auto it = link.later.begin(); it != link.later.end();) {
+            if (it->first > timeline.now) {
+                ++it;
+                continue;
+            }
+            if (link.isOpen())
+                link.pending += it->second;
+            it = link.later.erase(it);
+        }
         // The port signals a hang-up as it signals arriving bytes.
-        if (link.isOpen() && (!link.pending.empty() || link.lost))
+        if (link.isOpen() && (!link.pending.empty() || link.lost)) {
             exchanges.receive();
+            delivered = true;
+        }
+        if (std::exchange(link.unwritten, false) && link.isOpen() && !link.lost) {
+            exchanges.written();
+            delivered = true;
+        }
+        return delivered;
     }
 
-    // The enabled timer due first, or nullptr.
-    FakeTimer *nextTimer()
+    enum class Source { Poll, Parse, Step, Arrival };
+
+    // What is due first (timers, then late bytes at the same time), or nothing.
+    std::optional<std::pair<int, Source>> next() const
     {
-        if (!pollTimer.isEnabled() && !parseTimer.isEnabled())
-            return nullptr;
-        const bool poll = pollTimer.isEnabled()
-                          && (!parseTimer.isEnabled() || pollTimer.dueAt() <= parseTimer.dueAt());
-        return poll ? &pollTimer : &parseTimer;
+        std::optional<std::pair<int, Source>> first;
+        const auto consider = [&first](bool on, int at, Source source) {
+            if (on && (!first || at < first->first))
+                first = std::make_pair(at, source);
+        };
+        consider(pollTimer.isEnabled(), pollTimer.dueAt(), Source::Poll);
+        consider(parseTimer.isEnabled(), parseTimer.dueAt(), Source::Parse);
+        consider(stepTimer.isRunning(), stepTimer.dueAt(), Source::Step);
+        if (link.isOpen()) {
+            for (const auto &[at, bytes] : link.later)
+                consider(true, std::max(at, timeline.now), Source::Arrival);
+        }
+        return first;
     }
 
-    void fire(FakeTimer &timer)
+    void fire(std::pair<int, Source> due)
     {
-        const bool poll = &timer == &pollTimer;
-        timeline.now = std::max(timeline.now, timer.dueAt());
-        timeline.record(poll ? "poll tick" : "parse tick");
-        if (poll)
+        timeline.now = std::max(timeline.now, due.first);
+        switch (due.second) {
+        case Source::Poll:
+            timeline.record("poll tick");
             exchanges.pollTick();
-        else
+            break;
+        case Source::Parse:
+            timeline.record("parse tick");
             exchanges.parseTick();
+            break;
+        case Source::Step:
+            stepTimer.fired();
+            exchanges.stepTick();
+            break;
+        case Source::Arrival:
+            break;
+        }
         deliverPending();
     }
 
-    // Runs ticks until no timer is enabled; returns the number of ticks.
-    int runUntilIdle(int maxTicks = 200)
+    // Runs ticks until nothing is due; returns the number of timer ticks.
+    int runUntilIdle(int maxTicks = 500)
     {
         int ticks = 0;
         deliverPending();
-        while (nextTimer() && ticks < maxTicks) {
-            if (beforeTick)
+        while (const auto due = next()) {
+            if (ticks >= maxTicks)
+                break;
+            if (due->second != Source::Arrival && due->second != Source::Step && beforeTick)
                 beforeTick(ticks);
-            if (FakeTimer *timer = nextTimer())
-                fire(*timer);
-            ++ticks;
+            if (const auto still = next())
+                fire(*still);
+            if (due->second != Source::Arrival && due->second != Source::Step)
+                ++ticks;
         }
         return ticks;
     }
 
-    // Fires every tick due up to the given time, then moves the clock there.
+    // Fires everything due up to the given time, then moves the clock there.
     void advanceTo(int time)
     {
-        for (FakeTimer *timer = nextTimer(); timer && timer->dueAt() <= time; timer = nextTimer())
-            fire(*timer);
+        for (auto due = next(); due && due->first <= time; due = next())
+            fire(*due);
         timeline.now = std::max(timeline.now, time);
     }
 
@@ -374,10 +463,11 @@ TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimelineThenReadsItBack)
     useStoringDevice();
     window.port = "com3";
     exchanges.writeConfig();
-    EXPECT_FALSE(window.buttonsEnabled) << "the read-back is still to come";
+    EXPECT_TRUE(window.locked) << "the read-back is still to come";
     runUntilIdle();
 
     const std::vector<std::string> expected = {
+        "0 stage writing",
         "0 device com3",
         "0 open",
         "0 dtr on",
@@ -388,7 +478,7 @@ TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimelineThenReadsItBack)
         "200 wait 1000",
         "1200 send " + kDefaultFrame,
         "1200 wait 1000",
-        "2200 indicator shown",
+        "2200 stage checking",
         "2200 dtr on",
         "2200 rts on",
         "2200 wait 300",
@@ -398,15 +488,13 @@ TEST_F(ExchangeFixture, WriteSendsTheFrameOnTheDeviceTimelineThenReadsItBack)
         "3000 send print-request",
         "3000 message Config uploaded!",
         "3000 close",
-        "3000 indicator hidden",
+        "3000 stage idle",
     };
     EXPECT_EQ(timeline.events, expected);
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_TRUE(window.shown[0].portOpen) << "the port closes only after the box is dismissed";
-    EXPECT_FALSE(window.shown[0].busy);
-    EXPECT_FALSE(window.busy);
     EXPECT_FALSE(link.isOpen());
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
     EXPECT_EQ(window.fields, kDefaults) << "a read-back never fills the fields";
     ASSERT_EQ(window.outcomes.size(), 1u);
     EXPECT_EQ(window.outcomes[0].kind, OutcomeKind::Uploaded);
@@ -420,18 +508,13 @@ TEST_F(ExchangeFixture, WriteWithoutVerifyingSaysOnlySent)
     runUntilIdle();
 
     const std::vector<std::string> expected = {
-        "0 device COM1",
-        "0 open",
-        "0 dtr on",
-        "0 rts on",
-        "0 wait 200",
-        "200 dtr off",
-        "200 rts off",
-        "200 wait 1000",
-        "1200 send " + kDefaultFrame,
-        "1200 wait 1000",
-        "2200 message Settings sent, not read back to verify them.",
-        "2200 close",
+        "0 stage writing", "0 device COM1",
+        "0 open",          "0 dtr on",
+        "0 rts on",        "0 wait 200",
+        "200 dtr off",     "200 rts off",
+        "200 wait 1000",   "1200 send " + kDefaultFrame,
+        "1200 wait 1000",  "2200 message Settings sent, not read back to verify them.",
+        "2200 close",      "2200 stage idle",
     };
     EXPECT_EQ(timeline.events, expected);
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::SentUnverified);
@@ -460,11 +543,10 @@ TEST_F(ExchangeFixture, WriteWithUnopenablePortOnlyReportsIt)
     link.openFails = true;
     exchanges.writeConfig();
 
-    const std::vector<std::string> expected
-        = {"0 device COM1", "0 open failed", "0 message Serial Port Error!"};
+    const std::vector<std::string> expected = {"0 stage writing", "0 device COM1", "0 open failed",
+                                               "0 message Serial Port Error!", "0 stage idle"};
     EXPECT_EQ(timeline.events, expected);
-    EXPECT_FALSE(window.busy);
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::PortError);
 }
 
@@ -537,12 +619,12 @@ TEST_F(ExchangeFixture, ReadStartsWithTheLinePulseAndPollsHalfASecondLater)
         return m == kPrintRequest ? kReplyWithoutEnd : "";
     };
     exchanges.startRead();
-    EXPECT_FALSE(window.buttonsEnabled);
-    EXPECT_TRUE(window.indicatorVisible);
+    EXPECT_TRUE(window.locked);
+    EXPECT_TRUE(window.indicatorVisible());
     runUntilIdle();
 
     const std::vector<std::string> expected = {
-        "0 indicator shown",
+        "0 stage reading",
         "0 device COM1",
         "0 open",
         "0 dtr on",
@@ -556,12 +638,11 @@ TEST_F(ExchangeFixture, ReadStartsWithTheLinePulseAndPollsHalfASecondLater)
         "2300 parse tick",
         "2300 fields HamShack|correct-horse|rotate.aprs2.net|N0CALL-10|13023|m/50|10152|7",
         "2300 close",
-        "2300 indicator hidden",
+        "2300 stage idle",
     };
     EXPECT_EQ(timeline.events, expected);
     EXPECT_TRUE(window.messages.empty());
-    EXPECT_TRUE(window.buttonsEnabled);
-    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.locked);
 }
 
 TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
@@ -577,7 +658,7 @@ TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_FALSE(window.shown[0].portOpen) << "closed before the box";
     EXPECT_FALSE(window.shown[0].indicatorVisible) << "hidden before the box";
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
     EXPECT_EQ(exchanges.readAttempts(), 25);
 }
 
@@ -708,27 +789,27 @@ TEST_P(ReadEndingTest, EndsWithItsMessageAndClosesThePort)
     }
     EXPECT_EQ(window.fields, ending.fieldsAfter);
     EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(window.indicatorVisible);
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.indicatorVisible());
+    EXPECT_FALSE(window.locked);
     EXPECT_FALSE(exchanges.isReading());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEndings, ReadEndingTest, ::testing::ValuesIn(kReadEndings),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ExchangeFixture, ReadWithUnopenablePortReportsThenFocusesThenHidesIndicator)
+TEST_F(ExchangeFixture, ReadWithUnopenablePortReportsThenHidesIndicator)
 {
     link.openFails = true;
     window.port = "/dev/ttyS";
     exchanges.startRead();
 
     const std::vector<std::string> expected = {
-        "0 indicator shown", "0 device /dev/ttyS", "0 open failed", "0 message Serial Port Error!",
-        "0 focus port name", "0 indicator hidden",
+        "0 stage reading", "0 device /dev/ttyS", "0 open failed", "0 message Serial Port Error!",
+        "0 stage idle",
     };
     EXPECT_EQ(timeline.events, expected);
     EXPECT_FALSE(pollTimer.isEnabled());
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
     EXPECT_FALSE(exchanges.isReading());
 }
 
@@ -756,18 +837,15 @@ TEST_F(ExchangeFixture, ReplyGoneAtTheParseTickReportsItAfterwardsCloses)
     EXPECT_TRUE(window.shown[0].portOpen);
     EXPECT_EQ(window.fields[WifiSsid], "Mine");
     EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(window.indicatorVisible);
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.indicatorVisible());
+    EXPECT_FALSE(window.locked);
     EXPECT_FALSE(pollTimer.isEnabled()) << "the new read ended with the old one's parse";
 }
 
 TEST_F(ExchangeFixture, NewReadRestartsTheCountOnTheOpenPort)
 {
     exchanges.startRead();
-    for (int i = 0; i < 3; ++i) {
-        timeline.now = pollTimer.dueAt();
-        exchanges.pollTick();
-    }
+    advanceTo(2200);
     ASSERT_EQ(exchanges.readAttempts(), 3);
     const int dueBefore = pollTimer.dueAt();
 
@@ -777,6 +855,14 @@ TEST_F(ExchangeFixture, NewReadRestartsTheCountOnTheOpenPort)
     EXPECT_EQ(eventsMatching(" open").size(), 1u) << "the open port is reused";
     EXPECT_EQ(eventsMatching("dtr on").size(), 2u) << "the line sequence runs again";
     EXPECT_EQ(pollTimer.dueAt(), dueBefore) << "the poll timer keeps its rhythm";
+
+    // Its tick comes during the new pulse (2200 to 2500) and is taken after it.
+    advanceTo(3000);
+    const std::vector<std::string> requests = eventsMatching("send print-request");
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[3], "2500 send print-request");
+    EXPECT_EQ(requests[4], "3000 send print-request");
+    EXPECT_EQ(exchanges.readAttempts(), 2);
 }
 
 // The reply trickles in over many reads, 5 ms apart, from the first print
@@ -861,7 +947,7 @@ TEST_F(ExchangeFixture, BytesArrivingDuringTheParseMessageStartNoSecondParse)
 
     EXPECT_EQ(window.messages, std::vector<std::string>{"Bad data! Load new settings."});
     EXPECT_EQ(eventsMatching(" close").size(), 1u);
-    EXPECT_EQ(eventsMatching("indicator hidden").size(), 1u);
+    EXPECT_EQ(eventsMatching("stage idle").size(), 1u);
 }
 
 TEST_F(ExchangeFixture, ReplyToTheWriteFrameFillsNothing)
@@ -881,7 +967,7 @@ TEST_F(ExchangeFixture, ReplyToTheWriteFrameFillsNothing)
 
 // ---------------------------------------------------------------- verification
 
-std::string JoinedDetails(const FakeWindow &window)
+std::string JoinedDetails(const FakeHost &window)
 {
     std::string all;
     for (const std::string &detail : window.details)
@@ -963,7 +1049,7 @@ TEST_F(ExchangeFixture, DeviceIgnoringPrintRequestsAfterTheWriteIsNotConfirmed)
     EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::NoReply);
     EXPECT_EQ(outcome.heard.kind, HeardKind::Nothing);
     EXPECT_FALSE(link.isOpen());
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
     EXPECT_EQ(window.fields, kDefaults);
 }
 
@@ -1035,22 +1121,21 @@ TEST_P(HangUpTest, EndsAtOnceWithThePortError)
         EXPECT_LE(std::stoi(tick), c.closedAt) << "a timer outlived the exchange: " << tick;
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Disconnected);
     EXPECT_EQ(window.fields, kDefaults);
-    EXPECT_FALSE(window.indicatorVisible);
-    EXPECT_TRUE(window.buttonsEnabled);
-    EXPECT_FALSE(window.busy);
+    EXPECT_FALSE(window.indicatorVisible());
+    EXPECT_FALSE(window.locked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStage, HangUpTest,
     ::testing::Values(
-        // The frame's send fails on the lost line; nothing more is sent.
-        HangUp{"writeBeforeTheFrame", true, "wait 1000", 1, 1200, false},
+        // Heard while the exchange waits, at once: no frame is sent.
+        HangUp{"writeBeforeTheFrame", true, "wait 1000", 1, 200, false},
         // The frame left, the line went with it.
         HangUp{"writeAsTheFrameIsSent", true, "send ^WRITECONFIGS^", 1, 1200, false},
-        HangUp{"writeAfterTheFrame", true, "wait 1000", 2, 2200, false},
-        HangUp{"writeDuringTheReadBackPulse", true, "wait 300", 1, 2500, false},
+        HangUp{"writeAfterTheFrame", true, "wait 1000", 2, 1200, false},
+        HangUp{"writeDuringTheReadBackPulse", true, "wait 300", 1, 2200, false},
         HangUp{"writeWhileReadingBack", true, "poll tick", 1, 3000, false},
-        HangUp{"readDuringThePulse", false, "wait 300", 1, 300, false},
+        HangUp{"readDuringThePulse", false, "wait 300", 1, 0, false},
         HangUp{"readWhilePolling", false, "poll tick", 3, 1800, true},
         HangUp{"readAsARequestIsSent", false, "send print-request", 1, 800, false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -1132,9 +1217,333 @@ INSTANTIATE_TEST_SUITE_P(
                 "A settings reply started but never ended."}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- read-back
+
+// The read-back believes only what it asked for. A device that stored the
+// frame, or one that kept its old settings, each with bytes that came before
+// the read-back's first print request (an echo of the frame, what it prints
+// as each line pulse resets it, late answers to an earlier read, a stale
+// reply split across the first request): each write ends as the device's
+// real state says.
+struct ReadBackCase
+{
+    const char *name;
+    bool stores;        // the device keeps what the frame carries
+    bool echoesFrame;   // it answers the frame with "^CONFIGS^[" + the record received + "]^"
+    bool printsAtReset; // it prints its settings as each line pulse ends
+    std::vector<std::pair<int, std::string>> late; // bytes that arrive at those times
+    bool answersRequests;
+    OutcomeKind expected;
+};
+
+void PrintTo(const ReadBackCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const std::string kOldReply = kDeviceReply;
+const std::string kNewReply = "^CONFIGS^[" + kDefaultRecord + "]^";
+const std::vector<std::pair<int, std::string>> kLateAnswers
+    = {{100, kOldReply}, {1500, "\r\n" + kOldReply}, {2700, kOldReply + "\r\n"}};
+
+class ReadBackTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<ReadBackCase>
+{
+};
+
+TEST_P(ReadBackTest, EndsAsTheDeviceHoldsIt)
+{
+    const ReadBackCase &c = GetParam();
+    link.answer = [this, &c](const std::string &message) -> std::string {
+        if (message == kPrintRequest)
+            return c.answersRequests ? "^CONFIGS^[" + held + "]^" : "";
+        if (!IsWriteFrame(message))
+            return {};
+        const std::string record = message.substr(15, kConfigRecordSize);
+        if (c.stores)
+            held = record;
+        return c.echoesFrame ? "^CONFIGS^[" + record + "]^" : "";
+    };
+    timeline.after = [this, &c](const std::string &event) {
+        if (c.printsAtReset && event == "dtr off" && link.isOpen())
+            link.pending += "boot\r\n^CONFIGS^[" + held + "]^\r\n";
+    };
+    link.later = c.late;
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    const ExchangeOutcome &outcome = exchanges.lastOutcome();
+    EXPECT_EQ(outcome.kind, c.expected) << JoinedDetails(window);
+    if (c.expected == OutcomeKind::NotConfirmed) {
+        EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::Differs);
+        EXPECT_EQ(outcome.differing.size(), kFieldCount) << "every field of the old settings";
+    }
+    ASSERT_GE(link.requestsSeen, 1) << "ended before the read-back asked";
+    const auto requests = eventsMatching("send print-request");
+    const auto messages = eventsMatching("message ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(std::stoi(messages[0]), std::stoi(requests[0]));
+    EXPECT_EQ(window.fields, kDefaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatCameBefore, ReadBackTest,
+    ::testing::Values(
+        ReadBackCase{
+            "echoOfAFrameKeptOld", false, true, false, {}, true, OutcomeKind::NotConfirmed},
+        ReadBackCase{"echoOfAFrameStored", true, true, false, {}, true, OutcomeKind::Uploaded},
+        ReadBackCase{"printedAtResetStored", true, false, true, {}, true, OutcomeKind::Uploaded},
+        ReadBackCase{
+            "printedAtResetKeptOld", false, false, true, {}, true, OutcomeKind::NotConfirmed},
+        ReadBackCase{"lateAnswersStored", true, false, false, kLateAnswers, true,
+                     OutcomeKind::Uploaded},
+        ReadBackCase{"lateAnswersKeptOld", false, false, false, kLateAnswers, true,
+                     OutcomeKind::NotConfirmed},
+        // The first request goes out at 3000 ms; its answer comes at 3200 ms.
+        ReadBackCase{
+            "staleReplySplitAcrossTheFirstRequest",
+            true,
+            false,
+            false,
+            {{2900, kOldReply.substr(0, 100)}, {3010, kOldReply.substr(100)}, {3200, kNewReply}},
+            false,
+            OutcomeKind::Uploaded}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- sends
+
+// The exchange never moves past a send before the port has taken it.
+TEST_F(ExchangeFixture, FrameIsFollowedOnlyOnceThePortTookIt)
+{
+    useStoringDevice();
+    link.neverTakes = true;
+    exchanges.writeConfig();
+    advanceTo(1700);
+    EXPECT_EQ(exchanges.state(), ExchangeState::SendingFrame);
+    EXPECT_TRUE(eventsMatching("stage checking").empty());
+
+    link.neverTakes = false;
+    held = kDefaultRecord; // the frame reached the device as the port took it
+    exchanges.written();
+    runUntilIdle();
+    EXPECT_EQ(eventsMatching("stage checking"), std::vector<std::string>{"2700 stage checking"});
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Uploaded);
+}
+
+// A port that never takes the bytes of a send (the frame, or a print request
+// of the read-back) ends the exchange as a port error once the time limit
+// has passed, closed before the box; nothing more is sent.
+struct StuckSend
+{
+    const char *name;
+    std::string stuckAfter; // the port stops taking bytes after this event
+    int closedAt;
+    int requests;
+};
+
+void PrintTo(const StuckSend &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StuckSendTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<StuckSend>
+{
+};
+
+TEST_P(StuckSendTest, EndsAsAPortErrorAtTheLimit)
+{
+    const StuckSend &c = GetParam();
+    useStoringDevice();
+    timeline.after = [this, &c](const std::string &event) {
+        if (event == c.stuckAfter)
+            link.neverTakes = true;
+    };
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Serial Port Error!"});
+    EXPECT_EQ(JoinedDetails(window),
+              "The port did not take the bytes to send within 30 seconds.\n");
+    EXPECT_EQ(eventsMatching(" close"),
+              std::vector<std::string>{std::to_string(c.closedAt) + " close"});
+    EXPECT_FALSE(window.shown[0].portOpen);
+    EXPECT_EQ(link.requestsSeen, c.requests);
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::PortError);
+    EXPECT_FALSE(window.locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSend, StuckSendTest,
+    ::testing::Values(StuckSend{"theFrame", "wait 200", 1200 + timing::kSendLimitMs, 0},
+                      StuckSend{"theFirstRequest", "wait 300", 3000 + timing::kSendLimitMs, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- outcome
+
+// The outcome stays with the host until it is acknowledged: a write's
+// success with the port still open (report, then close), a write that was
+// not confirmed with the port closed first (close, then report). Either way
+// the exchange ends only at the acknowledgement.
+struct Holding
+{
+    const char *name;
+    bool stores;
+    OutcomeKind kind;
+    bool portOpenWhileShown;
+};
+
+void PrintTo(const Holding &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HoldingTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<Holding>
+{
+};
+
+TEST_P(HoldingTest, EndsAtTheAcknowledgement)
+{
+    const Holding &c = GetParam();
+    useStoringDevice();
+    if (!c.stores)
+        stores = [this](const std::string &) {
+            return held;
+        };
+    window.acknowledgeAtOnce = false;
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(exchanges.state(), ExchangeState::Reporting);
+    EXPECT_EQ(link.isOpen(), c.portOpenWhileShown);
+    EXPECT_EQ(window.indicatorVisible(), c.portOpenWhileShown);
+    EXPECT_TRUE(window.locked) << "locked until the outcome has been seen";
+    EXPECT_TRUE(window.outcomes.empty());
+
+    timeline.now += 5000;
+    exchanges.acknowledge();
+    EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(window.locked);
+    ASSERT_EQ(window.outcomes.size(), 1u);
+    EXPECT_EQ(window.outcomes[0].kind, c.kind);
+    EXPECT_EQ(window.outcomes[0].exchange, ExchangeKind::Write);
+    EXPECT_EQ(eventsMatching(" close").size(), 1u);
+
+    exchanges.acknowledge(); // a second one changes nothing
+    EXPECT_EQ(window.outcomes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, HoldingTest,
+    ::testing::Values(Holding{"reportThenClose", true, OutcomeKind::Uploaded, true},
+                      Holding{"closeThenReport", false, OutcomeKind::NotConfirmed, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- interrupt
+
+// An interrupt ends whatever runs at once: timers stopped, the port closed
+// through the link, no outcome box, and the host told where it stopped.
+struct Interruption
+{
+    const char *name;
+    bool write;
+    int at;
+    bool portNeverTakes; // the frame's send stays under way
+    InterruptPoint point;
+};
+
+void PrintTo(const Interruption &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InterruptTest
+    : public ExchangeFixture
+    , public ::testing::WithParamInterface<Interruption>
+{
+};
+
+TEST_P(InterruptTest, SaysWhereItStopped)
+{
+    const Interruption &c = GetParam();
+    useStoringDevice();
+    link.neverTakes = c.portNeverTakes;
+    if (c.write)
+        exchanges.writeConfig();
+    else
+        exchanges.startRead();
+    advanceTo(c.at);
+    ASSERT_TRUE(exchanges.isBusy());
+
+    exchanges.interrupt();
+
+    EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
+    EXPECT_EQ(eventsMatching(" close"), std::vector<std::string>{std::to_string(c.at) + " close"});
+    EXPECT_FALSE(pollTimer.isEnabled());
+    EXPECT_FALSE(parseTimer.isEnabled());
+    EXPECT_FALSE(stepTimer.isRunning());
+    EXPECT_TRUE(window.messages.empty()) << "nothing to acknowledge";
+    EXPECT_FALSE(window.locked);
+    EXPECT_FALSE(window.indicatorVisible());
+    ASSERT_EQ(window.outcomes.size(), 1u);
+    EXPECT_EQ(window.outcomes[0].kind, OutcomeKind::Interrupted);
+    EXPECT_EQ(window.outcomes[0].interrupted, c.point);
+    EXPECT_EQ(window.outcomes[0].exchange, c.write ? ExchangeKind::Write : ExchangeKind::Read);
+
+    // Nothing of the exchange outlives it.
+    const std::size_t events = timeline.events.size();
+    link.pending += kDeviceReply;
+    deliverPending();
+    runUntilIdle();
+    EXPECT_EQ(timeline.events.size(), events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, InterruptTest,
+    ::testing::Values(
+        Interruption{"writePulsing", true, 100, false, InterruptPoint::NothingSent},
+        Interruption{"writeBeforeTheFrame", true, 1100, false, InterruptPoint::NothingSent},
+        Interruption{"writeWhileThePortTakesTheFrame", true, 1500, true,
+                     InterruptPoint::FrameMaybeSent},
+        Interruption{"writeAfterTheFrame", true, 1700, false, InterruptPoint::FrameSent},
+        Interruption{"writeDuringTheReadBackPulse", true, 2300, false, InterruptPoint::FrameSent},
+        Interruption{"writeBeforeTheFirstRequest", true, 2800, false, InterruptPoint::FrameSent},
+        Interruption{"readPulsing", false, 200, false, InterruptPoint::NothingSent},
+        Interruption{"readPolling", false, 600, false, InterruptPoint::NothingSent}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExchangeFixture, InterruptWhileTheOutcomeIsShownClosesAndKeepsTheOutcome)
+{
+    useStoringDevice();
+    window.acknowledgeAtOnce = false;
+    exchanges.writeConfig();
+    runUntilIdle();
+    ASSERT_EQ(exchanges.state(), ExchangeState::Reporting);
+    ASSERT_TRUE(link.isOpen());
+
+    exchanges.interrupt();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
+    EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Uploaded);
+    EXPECT_FALSE(window.locked);
+
+    exchanges.acknowledge(); // the box closing afterwards changes nothing
+    EXPECT_EQ(window.outcomes.size(), 1u);
+
+    exchanges.interrupt(); // nothing runs: nothing happens
+    EXPECT_EQ(window.outcomes.size(), 1u);
+}
+
 // A line that echoes every byte (a loopback plug, a modem with echo on, the
-// wrong port) gives the write frame back: what was heard shows its start,
-// never a byte of the Wi-Fi password or the passcode.
+// wrong port) gives the write frame back; the read-back drops it with the
+// rest of what came before it asked, and what was heard is the echo of its
+// own requests, never a byte of the Wi-Fi password or the passcode.
 TEST_F(ExchangeFixture, EchoedWriteFrameShowsNoSecret)
 {
     link.answer = [](const std::string &message) {
@@ -1144,10 +1553,11 @@ TEST_F(ExchangeFixture, EchoedWriteFrameShowsNoSecret)
     runUntilIdle();
 
     ASSERT_EQ(exchanges.lastOutcome().kind, OutcomeKind::NotConfirmed);
-    EXPECT_EQ(exchanges.lastOutcome().heard.sample, "^WRITECONFIGS^[MyWIFI **********");
-    EXPECT_NE(JoinedDetails(window).find("It sent: \"^WRITECONFIGS^[MyWIFI **********\""),
-              std::string::npos)
-        << JoinedDetails(window);
+    const std::string &sample = exchanges.lastOutcome().heard.sample;
+    EXPECT_EQ(sample.rfind("^PRINTCONFIGS^", 0), 0u) << sample;
+    for (const std::string secret : {"978675645342", "60718"})
+        EXPECT_EQ(JoinedDetails(window).find(secret.substr(0, 4)), std::string::npos)
+            << JoinedDetails(window);
 }
 
 // The sample is cut from the buffer masked as a whole: the blanks that the
@@ -1173,28 +1583,34 @@ TEST(DescribeHeardTest, MasksByPlaceBeforeCutting)
 
 TEST_F(ExchangeFixture, EventsOutsideTheirStateChangeNothing)
 {
-    // Ticks with no exchange under way: no request, no message, timers off.
+    // Ticks and news with no exchange under way: no request, no message, timers off.
     pollTimer.enable();
     exchanges.pollTick();
     parseTimer.enable();
     exchanges.parseTick();
+    exchanges.stepTick();
     exchanges.receive();
+    exchanges.written();
+    exchanges.acknowledge();
+    exchanges.interrupt();
     EXPECT_TRUE(timeline.events.empty());
     EXPECT_FALSE(pollTimer.isEnabled());
     EXPECT_FALSE(parseTimer.isEnabled());
+    EXPECT_TRUE(window.outcomes.empty());
 
-    // A write while a read polls is not started (its button is disabled).
+    // A write while a read runs is not started (its button is locked).
     exchanges.startRead();
     const std::size_t before = timeline.events.size();
     exchanges.writeConfig();
     EXPECT_EQ(timeline.events.size(), before);
-    EXPECT_EQ(exchanges.state(), ExchangeState::Polling);
+    EXPECT_EQ(exchanges.state(), ExchangeState::Pulsing);
+    EXPECT_EQ(window.startedCount, 1);
 }
 
-class ThrowingWindow : public FakeWindow
+class ThrowingHost : public FakeHost
 {
 public:
-    using FakeWindow::FakeWindow;
+    using FakeHost::FakeHost;
     ConfigTexts configTexts() const override { throw std::runtime_error("no texts"); }
 };
 
@@ -1202,21 +1618,66 @@ TEST(ExchangeFailure, AnUnexpectedFailureEndsTheExchangeAndSaysSo)
 {
     Timeline timeline;
     FakeLink link{timeline};
-    ThrowingWindow window{timeline, link};
+    ThrowingHost window{timeline, link};
     FakeTimer pollTimer{timeline, timing::kPollIntervalMs};
     FakeTimer parseTimer{timeline, timing::kParseDelayMs};
-    FakeDelay delay{timeline};
-    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, delay};
+    FakeStepTimer stepTimer{timeline};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, stepTimer};
+    window.exchanges = &exchanges;
 
     exchanges.writeConfig();
 
     // The exception's own words stay out of what the user sees.
     EXPECT_EQ(window.messages, std::vector<std::string>{"Unexpected failure inside the program: "
                                                         "the exchange was stopped."});
-    EXPECT_EQ(exchanges.lastOutcome().detail, "no texts");
+    EXPECT_EQ(exchanges.lastOutcome().failure, "no texts");
     EXPECT_EQ(exchanges.lastOutcome().kind, OutcomeKind::Failed);
     EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
-    EXPECT_TRUE(window.buttonsEnabled);
+    EXPECT_FALSE(window.locked);
 }
+
+// A host whose own reporting fails still gets the end of the exchange, so
+// that its window does not stay locked.
+class FailingReportHost : public FakeHost
+{
+public:
+    using FakeHost::FakeHost;
+    void report(const ExchangeOutcome &) override { throw std::runtime_error("no box"); }
+};
+
+TEST(ExchangeFailure, AHostThatCannotReportIsStillToldTheEnd)
+{
+    Timeline timeline;
+    FakeLink link{timeline};
+    FailingReportHost window{timeline, link};
+    FakeTimer pollTimer{timeline, timing::kPollIntervalMs};
+    FakeTimer parseTimer{timeline, timing::kParseDelayMs};
+    FakeStepTimer stepTimer{timeline};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, stepTimer};
+    window.exchanges = &exchanges;
+    link.openFails = true;
+
+    exchanges.startRead();
+
+    EXPECT_EQ(exchanges.state(), ExchangeState::Idle);
+    EXPECT_FALSE(window.locked);
+    ASSERT_EQ(window.outcomes.size(), 1u);
+    EXPECT_FALSE(link.isOpen());
+}
+
+#ifdef NDEBUG
+// Release builds: a broken invariant is an exception the entry point turns
+// into an unexpected failure (debug builds stop at an assert instead).
+TEST(Invariant, BrokenInReleaseThrowsWithoutInternals)
+{
+    EXPECT_NO_THROW(CheckInvariant(true, "holds"));
+    try {
+        CheckInvariant(false, "the exchange took a step out of order");
+        FAIL() << "no exception";
+    } catch (const BrokenInvariant &broken) {
+        EXPECT_STREQ(broken.what(), "the exchange took a step out of order");
+    }
+}
+#endif
 
 } // namespace

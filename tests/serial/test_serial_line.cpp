@@ -28,6 +28,15 @@ using igate::test::WaitFor;
 
 constexpr int kWaitMs = 3000; // bound for anything that should happen at once
 
+// The diagnosis of the last failed open, one line per message, in English.
+std::string Detail(const SerialLine &line)
+{
+    std::string text;
+    for (const igate::Message &message : line.openFailure())
+        text += (text.empty() ? "" : "\n") + igate::FormatMessage(message);
+    return text;
+}
+
 // 218 bytes shaped like a write frame, with the bytes a cooked line would
 // rewrite or swallow (CR, LF, XON/XOFF, DEL, zero, high bytes) in the record.
 std::string FrameLikeBytes()
@@ -51,12 +60,21 @@ protected:
             if (const auto bytes = line.readWaiting())
                 received += *bytes;
         });
+        QObject::connect(&line, &SerialLine::written, &line, [this] { ++writtenNews; });
+    }
+
+    // Sends and waits (in the event loop) until the port says it took the bytes.
+    bool sendAndWait(std::string_view bytes)
+    {
+        const int before = writtenNews;
+        return line.send(bytes) && WaitFor([&] { return writtenNews > before; }, kWaitMs);
     }
 
     Pty pty;
     SerialLine line; // declared after the pty: closed while the device is still there
     std::string received;
     int arrivals = 0;
+    int writtenNews = 0;
 };
 
 TEST_F(SerialLineOnPty, OpensAndClosesByPathRepeatedly)
@@ -77,7 +95,11 @@ TEST_F(SerialLineOnPty, SentFrameArrivesByteForByte)
     ASSERT_TRUE(line.open());
     const std::string frame = FrameLikeBytes();
     ASSERT_EQ(frame.size(), 218u);
-    line.send(frame);
+    const int before = writtenNews;
+    ASSERT_TRUE(line.send(frame));
+    EXPECT_EQ(writtenNews, before) << "told from the event loop, never inside send()";
+    ASSERT_TRUE(WaitFor([&] { return writtenNews > before; }, kWaitMs));
+    EXPECT_EQ(writtenNews, before + 1);
     EXPECT_EQ(pty.readAtLeast(frame.size(), kWaitMs), frame);
 }
 
@@ -125,7 +147,7 @@ TEST_F(SerialLineOnPty, ClosedLineIgnoresEverythingButOpen)
 
     // Once open, the device has seen none of it.
     ASSERT_TRUE(line.open());
-    EXPECT_TRUE(line.send("first"));
+    EXPECT_TRUE(sendAndWait("first"));
     EXPECT_EQ(pty.readAtLeast(5, kWaitMs), "first");
 }
 
@@ -140,7 +162,7 @@ TEST_F(SerialLineOnPty, LineChangesWithoutModemLinesKeepThePortWorking)
     line.setRts(false);
     ProcessEventsFor(50);
     ASSERT_TRUE(line.isOpen());
-    line.send("after the pulse");
+    ASSERT_TRUE(sendAndWait("after the pulse"));
     EXPECT_EQ(pty.readAtLeast(15, kWaitMs), "after the pulse");
     ASSERT_TRUE(pty.write("answer"));
     EXPECT_TRUE(WaitFor([&] { return received == "answer"; }, kWaitMs));
@@ -152,7 +174,7 @@ TEST_F(SerialLineOnPty, OpenWhileOpenKeepsTheDeviceItHas)
     line.setDevice("/dev/igate-test-no-such-device");
     EXPECT_TRUE(line.open());
     EXPECT_TRUE(line.isOpen());
-    line.send("still here");
+    ASSERT_TRUE(sendAndWait("still here"));
     EXPECT_EQ(pty.readAtLeast(10, kWaitMs), "still here");
 
     // The new name takes effect at the next open after a close.
@@ -218,7 +240,7 @@ TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
     ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
 
     EXPECT_FALSE(line.open());
-    const std::string detail = line.openFailureDetail();
+    const std::string detail = Detail(line);
     const std::string holderName = std::string("serial_open_probe").substr(0, 15) + " (pid "
                                    + std::to_string(holder.processId()) + ")";
 
@@ -227,7 +249,7 @@ TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
     EXPECT_NE(detail.find(pty.slavePath() + " is in use by " + holderName), std::string::npos)
         << detail;
     ASSERT_TRUE(line.open());
-    EXPECT_EQ(line.openFailureDetail(), "");
+    EXPECT_EQ(Detail(line), "");
 }
 
 struct FailedOpenCase
@@ -252,10 +274,8 @@ TEST_P(SerialLineFailure, NamesTheCause)
     EXPECT_FALSE(line.open());
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(line.isOpen());
-    EXPECT_NE(line.openFailureDetail().find(c.detail), std::string::npos)
-        << line.openFailureDetail();
-    EXPECT_EQ(line.openFailureDetail().find(c.never), std::string::npos)
-        << line.openFailureDetail();
+    EXPECT_NE(Detail(line).find(c.detail), std::string::npos) << Detail(line);
+    EXPECT_EQ(Detail(line).find(c.never), std::string::npos) << Detail(line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -349,15 +369,17 @@ TEST_F(SerialLineOnPty, EndOfFileOnTheTerminalMarksTheLineLost)
     EXPECT_FALSE(line.isOpen());
 }
 
-TEST_F(SerialLineOnPty, SendAfterHangUpFailsAtOnceAndTheLineIsLost)
+TEST_F(SerialLineOnPty, SendAfterHangUpIsNeverWrittenAndTheLineIsLost)
 {
     ASSERT_TRUE(line.open());
     pty.hangUp();
-    EXPECT_FALSE(line.send(FrameLikeBytes())); // and must not wait out the send limit
+    line.send(FrameLikeBytes()); // may still be taken into Qt's buffer
     line.setDtr(false);
     line.setRts(false);
     EXPECT_TRUE(WaitFor([&] { return line.isLost(); }, kWaitMs));
     EXPECT_TRUE(line.isOpen());
+    EXPECT_EQ(writtenNews, 0) << "bytes that never left are never reported written";
+    EXPECT_FALSE(line.send("^PRINTCONFIGS^\n"));
     line.close();
     EXPECT_FALSE(line.isOpen());
 }
@@ -374,7 +396,7 @@ TEST_F(SerialLineOnPty, ReopensAfterALostLineWasClosed)
     line.setDevice(next.slavePath());
     ASSERT_TRUE(line.open());
     EXPECT_FALSE(line.isLost());
-    line.send("again");
+    ASSERT_TRUE(sendAndWait("again"));
     EXPECT_EQ(next.readAtLeast(5, kWaitMs), "again");
 }
 
@@ -443,28 +465,31 @@ TEST_F(SerialLineOnPty, HolderIsNamedThroughASymlink)
     const qint64 pid = holder.processId();
     line.setDevice(link.toStdString());
     EXPECT_FALSE(line.open());
-    const std::string detail = line.openFailureDetail();
+    const std::string detail = Detail(line);
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(kWaitMs));
     EXPECT_NE(detail.find("is in use by serial_open_pro"), std::string::npos) << detail;
     EXPECT_NE(detail.find("(pid " + std::to_string(pid) + ")"), std::string::npos) << detail;
 }
 
-// Bytes that come in while send() waits for the driver are announced from
-// the event loop afterwards, never from inside send().
-TEST_F(SerialLineOnPty, ArrivalDuringSendIsAnnouncedAfterIt)
+// What waits in the port is dropped by discardInput(); bytes that come after
+// it are read as usual.
+TEST_F(SerialLineOnPty, DiscardInputDropsWhatWaits)
 {
     ASSERT_TRUE(line.open());
-    bool sending = false;
-    bool announcedInsideSend = false;
-    QObject::connect(&line, &SerialLine::dataArrived, &line,
-                     [&] { announcedInsideSend = announcedInsideSend || sending; });
-    ASSERT_TRUE(pty.write("early bytes"));
-    sending = true;
-    line.send(FrameLikeBytes());
-    sending = false;
-    EXPECT_FALSE(announcedInsideSend);
-    EXPECT_TRUE(WaitFor([&] { return received == "early bytes"; }, kWaitMs));
+    QObject::disconnect(&line, &SerialLine::dataArrived, nullptr, nullptr);
+    ASSERT_TRUE(pty.write("stale reply"));
+    ProcessEventsFor(50);
+    line.discardInput();
+    ASSERT_TRUE(pty.write("fresh"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (const auto bytes = line.readWaiting())
+                received += *bytes;
+            return received.size() >= 5;
+        },
+        kWaitMs));
+    EXPECT_EQ(received, "fresh");
 }
 
 } // namespace

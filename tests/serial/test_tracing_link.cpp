@@ -42,14 +42,20 @@ public:
         reads.pop_front();
         return next;
     }
+    void discardInput() override
+    {
+        ++discards;
+        reads.clear();
+    }
     void setDtr(bool) override {}
     void setRts(bool) override {}
-    std::string openFailureDetail() const override { return detail; }
+    std::vector<Message> openFailure() const override { return detail; }
 
     bool opens = true;
     bool lost = false;
     bool sendTaken = true;
-    std::string detail;
+    int discards = 0;
+    std::vector<Message> detail;
     std::deque<std::string> reads;
 
 private:
@@ -125,11 +131,12 @@ TEST_F(Tracing, RecordsEachEventOnOneLineWithItsTime)
 TEST_F(Tracing, FailedOpenRecordsTheCauseOnOneLine)
 {
     inner_.opens = false;
-    inner_.detail = "The port is in use by another program.\nClose it and try again.";
+    inner_.detail = {MakeMessage("", "The port is in use by %1.", "another program"),
+                     MakeMessage("", "Close it and try again.")};
     TracingLink link = makeLink(false);
     link.setDevice("/dev/ttyACM0");
     EXPECT_FALSE(link.open());
-    EXPECT_EQ(link.openFailureDetail(), inner_.detail);
+    EXPECT_EQ(link.openFailure().size(), 2u);
     EXPECT_EQ(lines_, std::vector<std::string>{"       0 ms open /dev/ttyACM0: failed: The port is "
                                                "in use by another program. / Close it and try "
                                                "again."});
@@ -141,7 +148,28 @@ TEST_F(Tracing, SendThatWasNotTakenIsMarked)
     TracingLink link = makeLink(false);
     link.open();
     EXPECT_FALSE(link.send("x"));
-    EXPECT_EQ(lines_.back(), "       0 ms sent 1 bytes: 78 \"x\" (not all taken)");
+    EXPECT_EQ(lines_.back(),
+              "       0 ms sent 1 bytes: 78 \"x\" (not sent: the port is closed or lost)");
+}
+
+// What a read-back drops is in the trace as what was received is, secrets
+// masked; the port's own queue is cleared too.
+TEST_F(Tracing, DroppedInputIsRecordedMasked)
+{
+    TracingLink link = makeLink(false);
+    link.open();
+    now_ = 2200;
+    link.discardInput();
+    inner_.reads = {Reply(kSettings)};
+    now_ = 3000;
+    link.discardInput();
+
+    ASSERT_EQ(lines_.size(), 3u);
+    EXPECT_EQ(lines_[1], "    2200 ms discarded input: nothing waiting");
+    EXPECT_EQ(lines_[2].rfind("    3000 ms discarded input: 214 bytes: ", 0), 0u) << lines_[2];
+    EXPECT_NE(lines_[2].find(MaskedRecord(kSettings)), std::string::npos) << lines_[2];
+    EXPECT_EQ(lines_[2].find(kSettings[WifiPassword]), std::string::npos) << lines_[2];
+    EXPECT_EQ(inner_.discards, 2);
 }
 
 // A lost device is seen through the trace, and the close that ends it is

@@ -111,6 +111,16 @@ protected:
     {
         return WaitFor([&] { return received.find(text) != std::string::npos; }, kWaitMs);
     }
+    // The bytes handed to the port, and the port says it took them.
+    bool sendAndWait(std::string_view bytes)
+    {
+        bool taken = false;
+        const auto news
+            = QObject::connect(&line, &SerialLine::written, &line, [&taken] { taken = true; });
+        const bool sent = line.send(bytes) && WaitFor([&] { return taken; }, kWaitMs);
+        QObject::disconnect(news);
+        return sent;
+    }
     bool waitForReplyRecord()
     {
         return WaitFor([&] { return HandReplyRecord(received).has_value(); }, kWaitMs);
@@ -227,6 +237,61 @@ TEST_F(SimOverSerialLine, BootNoiseOnEveryOpen)
     }
 }
 
+// A device that answers the write frame with a reply of the record it got,
+// and keeps its old settings: what a read-back must not believe.
+TEST_F(SimOverSerialLine, EchoOfTheFrameIsNoProofItWasStored)
+{
+    ASSERT_TRUE(startAndOpen({"--echo-writes", "--ignore-writes", "--log"}));
+    ASSERT_TRUE(sendAndWait(HandWriteFrame(HandRecord(kSampleSettings))));
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(kSampleSettings));
+    EXPECT_TRUE(sim->waitForOutput("tx ECHO"));
+
+    received.clear();
+    ASSERT_TRUE(sendAndWait(kPrintRequest));
+    ASSERT_TRUE(waitForReplyRecord()) << received;
+    EXPECT_EQ(*HandReplyRecord(received), HandRecord(igate::sim::DefaultSettings()));
+}
+
+TEST_F(SimOverSerialLine, PrintsItsSettingsAtEachOpen)
+{
+    ASSERT_TRUE(startAndOpen({"--print-at-open", "--log"}));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitForReplyRecord()) << received;
+        EXPECT_EQ(*HandReplyRecord(received), HandRecord(igate::sim::DefaultSettings()));
+        EXPECT_EQ(sim->output().count("rx PRINTCONFIGS"), 0) << "printed unasked";
+        line.close();
+        ASSERT_TRUE(sim->waitForCount("line close", round));
+        received.clear();
+        ASSERT_TRUE(line.open());
+    }
+}
+
+// An answer still due when the port closes: dropped (the simulator's
+// default), or sent once the port is opened again (--outlive-close), as a
+// slow board's late answers to an earlier session.
+TEST_F(SimOverSerialLine, LateAnswersOutliveACloseOnlyWhenAsked)
+{
+    for (const bool outlive : {false, true}) {
+        SCOPED_TRACE(outlive);
+        QStringList arguments{"--reply-delay", "300", "--log"};
+        if (outlive)
+            arguments << "--outlive-close";
+        ASSERT_TRUE(startAndOpen(arguments));
+        ASSERT_TRUE(sendAndWait(kPrintRequest));
+        ASSERT_TRUE(sim->waitForOutput("rx PRINTCONFIGS"));
+        line.close();
+        ASSERT_TRUE(sim->waitForCount("line close", 1));
+        received.clear();
+        ASSERT_TRUE(line.open());
+        ProcessEventsFor(600);
+        EXPECT_EQ(HandReplyRecord(received).has_value(), outlive) << received;
+        line.close();
+        sim.reset();
+    }
+}
+
 TEST_F(SimOverSerialLine, LogHasOneTimestampedLinePerEvent)
 {
     ASSERT_TRUE(startAndOpen({"--log", "--quiet"}));
@@ -331,7 +396,8 @@ TEST(IgateSimCommandLine, HelpNamesEveryOption)
     EXPECT_EQ(help.exitCode(), 0);
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     for (const char *option :
-         {"--link", "--state", "--silent", "--no-startup-log", "--status-interval", "--quiet",
+         {"--link", "--state", "--silent", "--echo", "--ignore-writes", "--echo-writes",
+          "--print-at-open", "--outlive-close", "--no-startup-log", "--status-interval", "--quiet",
           "--reply-delay", "--chunk", "--chunk-gap", "--boot-noise", "--hangup-after", "--log",
           "SIGUSR1", "--help"})
         EXPECT_TRUE(text.contains(option)) << option;

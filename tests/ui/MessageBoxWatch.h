@@ -6,8 +6,9 @@
 
 #include <functional>
 
-// Watches for the next modal message box while the code under test blocks in
-// it: hands the box to examine (which must dismiss it) and stops watching.
+// Watches for the next modal message box (the window opens its boxes without
+// waiting in them): hands the box to examine (which must dismiss it) and
+// stops watching.
 class MessageBoxWatch
 {
 public:

@@ -53,7 +53,7 @@ private slots:
     void timersAreSetUp_data();
     void timersAreSetUp();
     void enablingARunningTimerKeepsItsTickDue();
-    void blockingDelayHandlesNoEvents();
+    void stepTimerFiresOnceAfterItsDuration();
     void timerTicksReachTheExchanges();
     void badDataLeavesEveryFieldAsItWas();
 
@@ -66,6 +66,8 @@ private slots:
     void messageBox();
     void footerLinkOpensTheMakersPage();
     void closingStopsTheExchangeTimers();
+    void outcomeBoxIsOpenedWithoutWaitingInIt();
+    void closingTheWindowInterruptsAWrite();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -127,13 +129,26 @@ void ExchangeWiringTest::enablingARunningTimerKeepsItsTickDue()
     QVERIFY(!timer.isActive());
 }
 
-void ExchangeWiringTest::blockingDelayHandlesNoEvents()
+// A new start replaces the running one; a stop drops its tick.
+void ExchangeWiringTest::stepTimerFiresOnceAfterItsDuration()
 {
-    bool handled = false;
-    QTimer::singleShot(0, this, [&handled] { handled = true; });
-    BlockingDelay().wait(20);
-    QVERIFY(!handled);
-    QTRY_VERIFY(handled);
+    QTimer timer;
+    QtStepTimer seam(timer);
+    int ticks = 0;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+
+    seam.start(10000);
+    seam.start(20);
+    QVERIFY(seam.isRunning());
+    QTRY_COMPARE(ticks, 1);
+    QVERIFY(!seam.isRunning());
+    QTest::qWait(60);
+    QCOMPARE(ticks, 1);
+
+    seam.start(20);
+    seam.stop();
+    QTest::qWait(60);
+    QCOMPARE(ticks, 1);
 }
 
 void ExchangeWiringTest::timerTicksReachTheExchanges()
@@ -144,13 +159,15 @@ void ExchangeWiringTest::timerTicksReachTheExchanges()
     form->edtcom->setText(QString::fromStdString(pty.slavePath()));
     QTest::mouseClick(form->btRead, Qt::LeftButton);
     QVERIFY(form->isReading());
-    form->Timer2->stop(); // the ticks come from the test
+    QTRY_VERIFY(form->Timer2->isActive()); // after the line pulse
+    form->Timer2->stop();                  // the ticks come from the test
 
     // A poll tick sends a request and re-arms the poll timer.
     QVERIFY(QMetaObject::invokeMethod(form->Timer2, "timeout"));
     QCOMPARE(form->exchanges().readAttempts(), 1);
     QVERIFY(form->Timer2->isActive());
-    QCOMPARE(pty.readUntil("^PRINTCONFIGS^\n", 2000), std::string("^PRINTCONFIGS^\n"));
+    std::string sent; // the port writes from the event loop
+    QTRY_COMPARE((sent += pty.readAvailable(1)), std::string("^PRINTCONFIGS^\n"));
     form->Timer2->stop();
 
     // A parse tick with nothing received reports the vanished reply.
@@ -205,7 +222,6 @@ void ExchangeWiringTest::writeToMissingPortReportsPortError()
     QVERIFY(form->btWriteConfig->isEnabled());
     QVERIFY(form->btRead->isEnabled());
     QVERIFY(!form->Label13->isVisible());
-    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void ExchangeWiringTest::readFromMissingPortReportsPortError()
@@ -286,7 +302,8 @@ void ExchangeWiringTest::messageBox()
         QTest::keyClick(box, Qt::Key(dismissKey));
     });
 
-    form->showMessage("Config uploaded!"); // returns once dismissed
+    form->showMessage(QStringLiteral("Config uploaded!")); // returns at once
+    QTRY_VERIFY(buttonCount != -1);
 
     QCOMPARE(title, QString::fromUtf8(kApplicationTitle));
     QCOMPARE(text, QString("Config uploaded!"));
@@ -316,10 +333,61 @@ void ExchangeWiringTest::closingStopsTheExchangeTimers()
 {
     form->Timer1->start();
     form->Timer2->start();
+    form->StepTimer->start();
     form->close();
     QVERIFY(!form->Timer1->isActive());
     QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->StepTimer->isActive());
     QVERIFY(!form->LazSerial1->isOpen());
+}
+
+// The outcome box opens without a loop of its own: the click returns with
+// the box open, the window stays locked until it is dismissed, and only
+// then is the exchange over (the focus in "Serial:" for a read's port error).
+void ExchangeWiringTest::outcomeBoxIsOpenedWithoutWaitingInIt()
+{
+    form->setMessagePresenter({}); // the real box
+    QTest::mouseClick(form->btRead, Qt::LeftButton);
+
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(box->text(), QString("Serial Port Error!"));
+    QVERIFY(form->isLocked());
+    QVERIFY(form->exchanges().isBusy());
+    QVERIFY(!form->btRead->isEnabled());
+    QVERIFY(form->edtcom->isReadOnly());
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(!form->isLocked());
+    QVERIFY(!form->exchanges().isBusy());
+    QVERIFY(form->btRead->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), form->edtcom);
+}
+
+// Closing the window during an exchange ends it through the exchanges at
+// once, without a question: no box, the port closed, the timers stopped.
+void ExchangeWiringTest::closingTheWindowInterruptsAWrite()
+{
+#ifdef Q_OS_UNIX
+    igate::test::Pty pty;
+    QVERIFY2(pty.isValid(), pty.error().c_str());
+    form->edtcom->setText(QString::fromStdString(pty.slavePath()));
+    QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
+    QTRY_VERIFY(form->exchanges().state() == igate::ExchangeState::SettlingBeforeFrame);
+
+    form->close();
+    QVERIFY(!form->exchanges().isBusy());
+    QVERIFY(!form->LazSerial1->isOpen());
+    QVERIFY(!form->StepTimer->isActive());
+    QCOMPARE(form->exchanges().lastOutcome().kind, igate::OutcomeKind::Interrupted);
+    QCOMPARE(form->exchanges().lastOutcome().interrupted, igate::InterruptPoint::NothingSent);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(pty.readAvailable(200), std::string()); // no frame went out
+#else
+    QSKIP("needs a pseudo-terminal");
+#endif
 }
 
 QTEST_MAIN(ExchangeWiringTest)

@@ -4,10 +4,12 @@
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
+#include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
 #include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -61,8 +63,9 @@ private slots:
     void setConfigTextCutsAtTheLimit_data();
     void setConfigTextCutsAtTheLimit();
     void configTextsInRecordOrder();
-    void windowSeams();
-    void readingIndicatorFitsItsTextWhenShown();
+    void indicatorNamesTheStage_data();
+    void indicatorNamesTheStage();
+    void exchangeLocksTheWindowUntilItEnds();
 
 private:
     FieldEdit *box(const QString &name) const;
@@ -609,51 +612,91 @@ void MainWindowTest::configTextsInRecordOrder()
     QCOMPARE(form->portName(), std::string(" com3 "));
 }
 
-// The indicator is measured only when a read shows it: a font wider than its
-// designed 64 pixels must still not clip "reading".
-void MainWindowTest::readingIndicatorFitsItsTextWhenShown()
+// The indicator names the stage in the design's place, height and font, and
+// grows to fit its word: a font wider than the designed 64 pixels must still
+// not clip it, and with the design's font every word stays inside the window.
+void MainWindowTest::indicatorNamesTheStage_data()
 {
-    QFont wide = form->Label13->font();
-    wide.setPixelSize(40);
-    form->Label13->setFont(wide);
-    QVERIFY(form->Label13->sizeHint().width() > 64);
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("word");
 
-    form->setReadingIndicatorVisible(true);
-    QVERIFY(form->Label13->width() >= form->Label13->sizeHint().width());
-    QCOMPARE(form->Label13->pos(), QPoint(224, 280));
-    QCOMPARE(form->Label13->height(), 13);
+    QTest::newRow("read") << int(igate::ExchangeStage::Reading) << "reading";
+    QTest::newRow("write") << int(igate::ExchangeStage::Writing) << "writing";
+    QTest::newRow("read-back") << int(igate::ExchangeStage::Checking) << "checking";
 }
 
-void MainWindowTest::windowSeams()
+void MainWindowTest::indicatorNamesTheStage()
 {
+    QFETCH(int, stage);
+    QFETCH(QString, word);
+
+    const QFont design = form->Label13->font();
     QSignalSpy indicator(form.get(), &TForm1::readingIndicatorChanged);
-    form->setReadingIndicatorVisible(true);
+    form->stageChanged(igate::ExchangeStage(stage));
     QVERIFY(form->Label13->isVisible());
-    form->setReadingIndicatorVisible(false);
+    QCOMPARE(form->Label13->text(), word);
+    QCOMPARE(form->Label13->font(), design);
+    QCOMPARE(form->Label13->pos(), QPoint(224, 280));
+    QCOMPARE(form->Label13->height(), 13);
+    QVERIFY(form->Label13->width() >= form->Label13->sizeHint().width());
+    QVERIFY2(form->Label13->geometry().right() < form->width(),
+             qPrintable(QString::number(form->Label13->geometry().right())));
+
+    QFont wide = design;
+    wide.setPixelSize(40);
+    form->Label13->setFont(wide);
+    form->stageChanged(igate::ExchangeStage(stage));
+    QVERIFY(form->Label13->width() >= form->Label13->sizeHint().width());
+
+    form->stageChanged(igate::ExchangeStage::Idle);
     QVERIFY(!form->Label13->isVisible());
     QCOMPARE(indicator.count(), 2);
     QCOMPARE(indicator.at(0).at(0).toBool(), true);
     QCOMPARE(indicator.at(1).at(0).toBool(), false);
+}
 
-    form->setExchangeButtonsEnabled(false);
+// From an exchange's start to its end the eight boxes and "Serial:" are
+// read-only (their text still selectable, their look unchanged), the arrows,
+// both buttons and loading a settings file are off; then all is as before
+// (the packets box stays read-only, as designed). Where the focus goes at the
+// end follows the outcome.
+void MainWindowTest::exchangeLocksTheWindowUntilItEnds()
+{
+    const QPalette look = form->edtWifiSSID->palette();
+    form->started(igate::ExchangeKind::Write);
+    QVERIFY(form->isLocked());
+    for (std::size_t field = 0; field < igate::kFieldCount; ++field)
+        QVERIFY(form->fieldEdit(field)->isReadOnly());
+    QVERIFY(form->edtcom->isReadOnly());
+    QVERIFY(form->edtWifiSSID->isEnabled());
+    QCOMPARE(form->edtWifiSSID->palette(), look);
     QVERIFY(!form->btWriteConfig->isEnabled());
     QVERIFY(!form->btRead->isEnabled());
-    form->setExchangeButtonsEnabled(true);
+    QVERIFY(!form->UpDown1->isEnabled());
+    QVERIFY(!form->settingsFileActions()->loadAction()->isEnabled());
+    QVERIFY(form->settingsFileActions()->saveAction()->isEnabled());
+    form->edtFilter->selectAll();
+    QCOMPARE(form->edtFilter->selectedText(), form->edtFilter->text());
+
+    igate::ExchangeOutcome loaded;
+    loaded.kind = igate::OutcomeKind::Loaded;
+    form->ended(loaded);
+    QVERIFY(!form->isLocked());
+    for (std::size_t field = 0; field < igate::kFieldCount; ++field)
+        QCOMPARE(form->fieldEdit(field)->isReadOnly(), field == igate::MaxPacketsPerMinute);
+    QVERIFY(!form->edtcom->isReadOnly());
     QVERIFY(form->btWriteConfig->isEnabled());
     QVERIFY(form->btRead->isEnabled());
+    QVERIFY(form->UpDown1->isEnabled());
+    QVERIFY(form->settingsFileActions()->loadAction()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
 
-    form->focusPortName();
+    igate::ExchangeOutcome noPort;
+    noPort.kind = igate::OutcomeKind::PortError;
+    noPort.exchange = igate::ExchangeKind::Read;
+    form->started(igate::ExchangeKind::Read);
+    form->ended(noPort);
     QCOMPARE(QApplication::focusWidget(), form->edtcom);
-
-    form->setBusy(true);
-    form->setBusy(true); // no second override to undo
-    QVERIFY(QGuiApplication::overrideCursor());
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    form->setBusy(false);
-    QVERIFY(!QGuiApplication::overrideCursor());
-    form->setBusy(true);
-    form.reset(); // a window that goes away while busy gives the cursor back
-    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -532,7 +532,7 @@ void PortFieldTest::messageBoxShowsTheCauseBelowTheText()
 
     form->btRead->click();
 
-    QCOMPARE(text, QString("Serial Port Error!"));
+    QTRY_COMPARE(text, QString("Serial Port Error!"));
     // The port's path is kept whole where the box wraps its lines.
     const QString plain = WithoutPathJoiners(informative);
     QVERIFY2(plain.contains(kMissingPort), qPrintable(plain));

@@ -246,7 +246,10 @@ void PortugueseTest::missingPortIsDiagnosedInPortuguese()
     igate::SerialLine line;
     line.setDevice("/nonexistent/igate-port");
     QVERIFY(!line.open());
-    const QString detail = QString::fromStdString(line.openFailureDetail());
+    QStringList lines;
+    for (const igate::Message &message : line.openFailure())
+        lines << igate::Translate(message);
+    const QString detail = lines.join(QLatin1Char('\n'));
     QVERIFY2(detail.startsWith(QStringLiteral("Não há porta serial /nonexistent/igate-port.")),
              qUtf8Printable(detail));
 }

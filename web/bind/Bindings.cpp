@@ -1,7 +1,7 @@
-// The page's way into the C++ core. The exchanges are entered through plain
-// exports that the page calls with ccall({async: true}), one at a time, since
-// they may suspend (a wait, a dialog, a port operation); everything else is
-// synchronous and bound with embind.
+// The page's way into the C++ core. The exchanges' entry points are plain
+// exports the glue calls straight from its events (a click, a timeout, the
+// port's data or "written" news, the dialog's closing); none of them waits.
+// Everything else is bound with embind.
 
 #include "checks/BoxHints.h"
 #include "exchange/ConfigExchanges.h"
@@ -17,16 +17,16 @@
 namespace igate::web {
 namespace {
 
-enum TimerId { PollTimer = 0, ParseTimer = 1 };
+enum TimerId { PollTimer = 0, ParseTimer = 1, StepTimerId = 2 };
 
 struct Page
 {
     WebSerialLink link;
-    WebWindow window;
+    WebHost window;
     WebTimer pollTimer{PollTimer, timing::kPollIntervalMs};
     WebTimer parseTimer{ParseTimer, timing::kParseDelayMs};
-    WebDelay delay;
-    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, delay};
+    WebTimer stepTimer{StepTimerId, 0};
+    ConfigExchanges exchanges{link, window, pollTimer, parseTimer, stepTimer};
 };
 
 Page &ThePage()
@@ -85,7 +85,7 @@ val Step(const std::string &shown, int lastPosition, int delta)
 val Hints()
 {
     val hints = val::array();
-    const WebWindow &window = ThePage().window;
+    const WebHost &window = ThePage().window;
     const auto found = HintsFor(window.configTexts());
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         const std::optional<Message> hint
@@ -138,6 +138,13 @@ bool TypedTextAllowed(int field, const std::string &typed)
     return false;
 }
 
+// Whether "Write Config" would be refused before the port is touched: the
+// page then does not open the port for it.
+bool WriteRefused()
+{
+    return FindUnencodableField(ThePage().window.configTexts()).has_value();
+}
+
 // The settings file of the boxes: what the window saves.
 std::string SaveSettings()
 {
@@ -185,10 +192,29 @@ EMSCRIPTEN_KEEPALIVE void igate_receive()
 EMSCRIPTEN_KEEPALIVE void igate_timer_tick(int id, int generation)
 {
     Page &page = ThePage();
-    if (id == PollTimer && page.pollTimer.takeTick(generation))
+    if (id == PollTimer && page.pollTimer.takeTick(generation)) {
         page.exchanges.pollTick();
-    else if (id == ParseTimer && page.parseTimer.takeTick(generation))
+    } else if (id == ParseTimer && page.parseTimer.takeTick(generation)) {
         page.exchanges.parseTick();
+    } else if (id == StepTimerId && page.stepTimer.takeTick(generation)) {
+        page.stepTimer.stop(); // one-shot
+        page.exchanges.stepTick();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void igate_written()
+{
+    ThePage().exchanges.written();
+}
+
+EMSCRIPTEN_KEEPALIVE void igate_acknowledge()
+{
+    ThePage().exchanges.acknowledge();
+}
+
+EMSCRIPTEN_KEEPALIVE int igate_busy()
+{
+    return ThePage().exchanges.isBusy() ? 1 : 0;
 }
 
 } // extern "C"
@@ -203,6 +229,7 @@ EMSCRIPTEN_BINDINGS(igate_page)
     emscripten::function("bridgeFilters", &BridgeFilters);
     emscripten::function("portText", &PortText);
     emscripten::function("typedTextAllowed", &TypedTextAllowed);
+    emscripten::function("writeRefused", &WriteRefused);
     emscripten::function("saveSettings", &SaveSettings);
     emscripten::function("loadSettings", &LoadSettings);
 }

@@ -8,22 +8,23 @@
 
 #include <cstdlib>
 
-// The glue's side of each seam (web/glue.js). Strings handed to C++ are
-// malloc'ed UTF-8; bytes are copied straight into the WebAssembly memory.
+// The glue's side of each seam (web/glue.js). Every call returns at once.
+// Strings handed to C++ are malloc'ed UTF-8; bytes are copied straight into
+// the WebAssembly memory.
 
 // clang-format off
-EM_ASYNC_JS(int, igate_js_open, (), { return (await Module.glue.open()) ? 1 : 0; });
-EM_ASYNC_JS(void, igate_js_close, (), { await Module.glue.close(); });
+EM_JS(int, igate_js_open, (), { return Module.glue.open() ? 1 : 0; });
+EM_JS(void, igate_js_close, (), { Module.glue.close(); });
 EM_JS(int, igate_js_is_open, (), { return Module.glue.isOpen() ? 1 : 0; });
 EM_JS(int, igate_js_is_lost, (), { return Module.glue.isLost() ? 1 : 0; });
-EM_ASYNC_JS(int, igate_js_write, (const char *data, int size), {
-    const bytes = HEAPU8.slice(data, data + size);
-    return (await Module.glue.write(bytes)) ? 1 : 0;
+EM_JS(int, igate_js_write, (const char *data, int size), {
+    return Module.glue.write(HEAPU8.slice(data, data + size)) ? 1 : 0;
 });
 EM_JS(int, igate_js_waiting, (), { return Module.glue.waiting(); });
 EM_JS(void, igate_js_take, (char *data, int size), { HEAPU8.set(Module.glue.take(size), data); });
-EM_ASYNC_JS(void, igate_js_set_signal, (int dtr, int on), {
-    await Module.glue.setSignal(dtr ? 'dataTerminalReady' : 'requestToSend', !!on);
+EM_JS(void, igate_js_discard, (), { Module.glue.discard(); });
+EM_JS(void, igate_js_set_signal, (int dtr, int on), {
+    Module.glue.setSignal(dtr ? 'dataTerminalReady' : 'requestToSend', !!on);
 });
 EM_JS(char *, igate_js_open_error, (), {
     const text = Module.glue.openError();
@@ -36,8 +37,8 @@ EM_JS(void, igate_js_set_timer, (int id, int generation, int ms), {
     Module.glue.setTimer(id, generation, ms);
 });
 EM_JS(void, igate_js_clear_timer, (int id), { Module.glue.clearTimer(id); });
-EM_ASYNC_JS(void, igate_js_show_message, (const char *text, const char *detail), {
-    await Module.glue.showMessage(UTF8ToString(text), UTF8ToString(detail));
+EM_JS(void, igate_js_report, (const char *text, const char *detail), {
+    Module.glue.report(UTF8ToString(text), UTF8ToString(detail));
 });
 EM_JS(char *, igate_js_field_text, (int field), {
     const text = Module.glue.fieldText(field);
@@ -55,7 +56,7 @@ EM_JS(char *, igate_js_set_field_text, (int field, const char *data, int size), 
     stringToUTF8(shown, copy, length);
     return copy;
 });
-EM_JS(void, igate_js_window_state, (int what, int on), { Module.glue.windowState(what, !!on); });
+EM_JS(void, igate_js_window_state, (int what, int value), { Module.glue.windowState(what, value); });
 // clang-format on
 
 namespace igate::web {
@@ -69,27 +70,42 @@ std::string TakeString(char *data)
     return text;
 }
 
+// What windowState() tells the page (web/page.js).
 enum WindowState {
-    ReadingIndicator = 0,
-    FocusPort = 1,
-    ButtonsEnabled = 2,
-    Busy = 3,
-    ReadDone = 4, // a read loaded the settings
+    Stage = 0,     // value: 0 idle, 1 reading, 2 writing, 3 checking
+    FocusPort = 1, // a read found no port: the port's button takes the focus
+    Locked = 2,    // value: 1 from the click to the end of the outcome
+    ReadDone = 4,  // a read loaded the settings
 };
+
+int StageValue(ExchangeStage stage)
+{
+    switch (stage) {
+    case ExchangeStage::Idle:
+        return 0;
+    case ExchangeStage::Reading:
+        return 1;
+    case ExchangeStage::Writing:
+        return 2;
+    case ExchangeStage::Checking:
+        return 3;
+    }
+    return 0;
+}
 
 } // namespace
 
 bool WebSerialLink::open()
 {
-    failureDetail_.clear();
+    failure_.clear();
     if (igate_js_open())
         return true;
     // "name" LF "message" of the browser's error.
     const std::string error = TakeString(igate_js_open_error());
     const std::size_t cut = error.find('\n');
-    failureDetail_ = FormatMessage(DescribeOpenFailure(
+    failure_ = {DescribeOpenFailure(
         std::string_view(error).substr(0, cut),
-        cut == std::string::npos ? std::string_view() : std::string_view(error).substr(cut + 1)));
+        cut == std::string::npos ? std::string_view() : std::string_view(error).substr(cut + 1))};
     return false;
 }
 
@@ -123,6 +139,11 @@ std::optional<std::string> WebSerialLink::readWaiting()
     return bytes;
 }
 
+void WebSerialLink::discardInput()
+{
+    igate_js_discard();
+}
+
 void WebSerialLink::setDtr(bool on)
 {
     igate_js_set_signal(1, on);
@@ -141,6 +162,12 @@ void WebTimer::enable()
     igate_js_set_timer(id_, ++generation_, intervalMs_);
 }
 
+void WebTimer::start(int milliseconds)
+{
+    enabled_ = true;
+    igate_js_set_timer(id_, ++generation_, milliseconds);
+}
+
 void WebTimer::disable()
 {
     enabled_ = false;
@@ -150,15 +177,12 @@ void WebTimer::disable()
 
 bool WebTimer::takeTick(int generation)
 {
-    return enabled_ && generation == generation_;
+    if (!enabled_ || generation != generation_)
+        return false;
+    return true;
 }
 
-void WebDelay::wait(int milliseconds)
-{
-    emscripten_sleep(static_cast<unsigned>(milliseconds));
-}
-
-ConfigTexts WebWindow::configTexts() const
+ConfigTexts WebHost::configTexts() const
 {
     ConfigTexts texts;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
@@ -171,7 +195,7 @@ ConfigTexts WebWindow::configTexts() const
 
 // The box shows the bytes as the browser reads them as UTF-8 (bytes that are
 // not UTF-8 turn into replacement characters); the bytes themselves are kept.
-void WebWindow::setConfigText(std::size_t field, const std::string &text)
+void WebHost::setConfigText(std::size_t field, const std::string &text)
 {
     if (field >= kFieldCount)
         return;
@@ -180,57 +204,45 @@ void WebWindow::setConfigText(std::size_t field, const std::string &text)
     exact_[field] = text;
 }
 
-bool WebWindow::keepsNonUtf8(std::size_t field) const
+bool WebHost::keepsNonUtf8(std::size_t field) const
 {
     if (field >= kFieldCount || !exact_[field] || IsValidUtf8(*exact_[field]))
         return false;
     return TakeString(igate_js_field_text(static_cast<int>(field))) == shown_[field];
 }
 
-void WebWindow::setConfigTexts(const ConfigTexts &texts)
+void WebHost::setConfigTexts(const ConfigTexts &texts)
 {
     for (std::size_t field = 0; field < kFieldCount; ++field)
         setConfigText(field, texts[field]);
 }
 
-void WebWindow::setReadingIndicatorVisible(bool visible)
+void WebHost::started(ExchangeKind)
 {
-    igate_js_window_state(ReadingIndicator, visible);
+    igate_js_window_state(Locked, 1);
 }
 
-void WebWindow::focusPortName()
+void WebHost::stageChanged(ExchangeStage stage)
 {
-    igate_js_window_state(FocusPort, true);
+    igate_js_window_state(Stage, StageValue(stage));
 }
 
-void WebWindow::setExchangeButtonsEnabled(bool enabled)
-{
-    igate_js_window_state(ButtonsEnabled, enabled);
-}
-
-void WebWindow::setBusy(bool busy)
-{
-    igate_js_window_state(Busy, busy);
-}
-
-void WebWindow::showMessage(const std::string &text)
-{
-    igate_js_show_message(text.c_str(), "");
-}
-
-void WebWindow::showOutcome(const ExchangeOutcome &outcome)
+void WebHost::report(const ExchangeOutcome &outcome)
 {
     const OutcomeWords words = WordOutcome(outcome);
     std::string detail;
     for (const Message &line : words.details)
         detail += (detail.empty() ? "" : "\n") + FormatMessage(line);
-    igate_js_show_message(FormatMessage(words.text).c_str(), detail.c_str());
+    igate_js_report(FormatMessage(words.text).c_str(), detail.c_str());
 }
 
-void WebWindow::exchangeEnded(const ExchangeOutcome &outcome)
+void WebHost::ended(const ExchangeOutcome &outcome)
 {
+    igate_js_window_state(Locked, 0);
     if (outcome.kind == OutcomeKind::Loaded)
-        igate_js_window_state(ReadDone, true);
+        igate_js_window_state(ReadDone, 1);
+    else if (outcome.kind == OutcomeKind::PortError && outcome.exchange == ExchangeKind::Read)
+        igate_js_window_state(FocusPort, 1);
 }
 
 } // namespace igate::web

@@ -1,9 +1,10 @@
 #pragma once
 
 // The exchanges' seams in the browser: the port is a Web Serial port, the
-// timers are setTimeout, the waits suspend the WebAssembly stack (asyncify),
-// the message box is the page's dialog. Each one is a thin call into the
-// page's glue (web/glue.js), which only moves bytes and touches the DOM.
+// timers are setTimeout, the message box is the page's dialog. Each one is a
+// thin call into the page's glue (web/glue.js), which only moves bytes and
+// touches the DOM. Nothing here waits: the glue runs the port's promises and
+// calls the core's entry points when they settle.
 
 #include "exchange/ConfigExchanges.h"
 
@@ -18,6 +19,8 @@ class WebSerialLink final : public SerialLink
 public:
     // The browser picks the device (Connect); the typed name has no use here.
     void setDevice(const std::string &) override {}
+    // The page opens the port before it starts an exchange (opening is a
+    // promise); this takes that open's result.
     bool open() override;
     void close() override;
     bool isOpen() const override;
@@ -26,15 +29,20 @@ public:
     bool isLost() const override;
     bool send(std::string_view bytes) override;
     std::optional<std::string> readWaiting() override;
+    void discardInput() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    std::string openFailureDetail() const override { return failureDetail_; }
+    std::vector<Message> openFailure() const override { return failure_; }
 
 private:
-    std::string failureDetail_;
+    std::vector<Message> failure_;
 };
 
-class WebTimer final : public ExchangeTimer
+// A timer of the glue's, by id; a timeout of an earlier start or of a
+// stopped timer is recognised by its generation and dropped.
+class WebTimer final
+    : public ExchangeTimer
+    , public StepTimer
 {
 public:
     WebTimer(int id, int intervalMs)
@@ -42,9 +50,14 @@ public:
         , intervalMs_(intervalMs)
     {
     }
+    // ExchangeTimer
     void enable() override;
     void disable() override;
     bool isEnabled() const override { return enabled_; }
+    // StepTimer
+    void start(int milliseconds) override;
+    void stop() override { disable(); }
+    bool isRunning() const override { return enabled_; }
     // A timeout set by enable() fired: true when its tick is still due.
     bool takeTick(int generation);
 
@@ -55,34 +68,28 @@ private:
     bool enabled_ = false;
 };
 
-class WebDelay final : public Delay
-{
-public:
-    void wait(int milliseconds) override;
-};
-
 // The page's boxes. A box keeps the exact bytes a read or a file gave it
 // while the user has not changed what it shows.
-class WebWindow final : public ExchangeWindow
+class WebHost final : public ExchangeHost
 {
 public:
     ConfigTexts configTexts() const override;
     // One box, from a settings file.
     void setConfigText(std::size_t field, const std::string &text);
-    void setConfigTexts(const ConfigTexts &texts) override;
+    void setConfigTexts(const ConfigTexts &texts);
     // The box still shows what a read or a file gave it, and those bytes are
     // not UTF-8 text: they go to the device and into files as they are.
     bool keepsNonUtf8(std::size_t field) const;
     std::string portName() const override { return {}; }
-    void setReadingIndicatorVisible(bool visible) override;
-    void focusPortName() override;
-    void setExchangeButtonsEnabled(bool enabled) override;
-    void setBusy(bool busy) override;
-    void showMessage(const std::string &text) override;
-    // The outcome's words and their detail lines, as the window shows them.
-    void showOutcome(const ExchangeOutcome &outcome) override;
-    // A read that loaded the settings says so in the page's status line.
-    void exchangeEnded(const ExchangeOutcome &outcome) override;
+    void started(ExchangeKind kind) override;
+    void stageChanged(ExchangeStage stage) override;
+    void loaded(const ConfigTexts &texts) override { setConfigTexts(texts); }
+    // The outcome's words and their detail lines, as the window shows them;
+    // the dialog's closing acknowledges it.
+    void report(const ExchangeOutcome &outcome) override;
+    // Unlocks the page; a read that loaded the settings says so in the
+    // page's status line.
+    void ended(const ExchangeOutcome &outcome) override;
 
 private:
     std::array<std::optional<std::string>, kFieldCount> exact_;

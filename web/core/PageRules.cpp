@@ -82,6 +82,8 @@ std::vector<PageText> PageTexts()
         text("readConfig", IGATE_TR("Web", "Read Config")),
         text("writeConfig", IGATE_TR("Web", "Write Config")),
         text("reading", IGATE_TR("Web", "reading")),
+        text("writing", IGATE_TR("Web", "writing")),
+        text("checking", IGATE_TR("Web", "checking")),
         text("connect", IGATE_TR("Web", "Connect")),
         text("showAll", IGATE_TR("Web", "Show every port, not only ESP32 USB bridges")),
         text("serial", IGATE_TR("Web", "Serial:")),

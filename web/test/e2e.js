@@ -219,6 +219,13 @@ test('a write sends exactly the 218-byte frame, reads it back and only then repo
   await page.focus('#edtmax');
   await page.keyboard.press('ArrowDown'); // 20 -> 19
   await page.click('#btWriteConfig');
+  // The stage in words, and the boxes locked: typing changes nothing.
+  const status = (text, timeout) => page.waitForFunction(
+    (t) => document.getElementById('status').textContent === t, { timeout }, text);
+  await status('writing', 2000);
+  assert.ok(await page.$eval('#edtWifiSSID', (i) => i.readOnly), 'the boxes are locked');
+  await page.type('#edtWifiSSID', 'Z');
+  await status('checking', 4000);
   assert.equal(await waitForDialog(page, 5000), 'Config uploaded!');
   const pad = (text, width) => text + ' '.repeat(width - Buffer.byteLength(text));
   const record = pad('Field Day', 30) + pad('978675645342', 50) + pad('brazil.aprs2.net', 30)
@@ -253,6 +260,8 @@ test('a write sends exactly the 218-byte frame, reads it back and only then repo
   assert.equal((await events(page, 'close')).length, 0, 'the port stays open until OK');
   await dismiss(page);
   await waitFor(async () => (await events(page, 'close')).length === 1, 2000, 'close after OK');
+  assert.equal(await page.$eval('#edtWifiSSID', (i) => i.value), 'Field Day');
+  assert.ok(!(await page.$eval('#edtWifiSSID', (i) => i.readOnly)), 'unlocked once seen');
 });
 
 test('a port allowed on an earlier visit is offered again and used without the chooser', async (ctx) => {
