@@ -9,13 +9,28 @@
 
 namespace igate {
 
+void ReceiveBuffer::clear()
+{
+    drop();
+    mask_ = SecretMask();
+}
+
+void ReceiveBuffer::drop()
+{
+    bytes_.clear();
+    shown_.clear();
+}
+
 void ReceiveBuffer::append(std::string_view bytes)
 {
     // A zero byte from the device (boot noise, a wrong baud rate) is dropped on
     // its own; the bytes after it in the same read are still kept.
-    bytes_.reserve(bytes_.size() + bytes.size());
-    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(bytes_),
+    std::string kept;
+    kept.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
                  [](char c) { return c != '\0'; });
+    bytes_ += kept;
+    shown_ += mask_.apply(kept);
 }
 
 ConfigExchanges::ConfigExchanges(SerialLink &link, ExchangeHost &host, ExchangeTimer &pollTimer,
@@ -287,7 +302,10 @@ void ConfigExchanges::poll()
         parseTimer_.enable();
     } else {
         ExchangeOutcome silent = MakeOutcome(OutcomeKind::NoReply);
-        silent.heard = DescribeHeard(buffer_.text());
+        // The read-back knows the secrets it sent: an echo of them never shows.
+        silent.heard = DescribeHeard(buffer_.shown(), purpose_ == ReadPurpose::Verify
+                                                          ? SecretValues(sent_)
+                                                          : std::vector<std::string>());
         if (purpose_ == ReadPurpose::Verify) {
             silent.kind = OutcomeKind::NotConfirmed;
             silent.unconfirmed = UnconfirmedKind::NoReply;
@@ -492,7 +510,11 @@ void ConfigExchanges::stop()
 // Everything received until now, in the buffer and waiting in the port.
 void ConfigExchanges::dropReceived()
 {
-    buffer_.clear();
+    // Read first, so that the mask of what may be shown follows the stream
+    // through the drop (an echoed write frame cut by it keeps its secrets).
+    if (const auto bytes = link_.readWaiting())
+        buffer_.append(*bytes);
+    buffer_.drop();
     link_.discardInput();
 }
 

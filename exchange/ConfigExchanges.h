@@ -15,6 +15,7 @@
 #include "exchange/ExchangeTimers.h"
 #include "exchange/SerialLink.h"
 #include "protocol/ConfigRecord.h"
+#include "protocol/SecretMask.h"
 
 #include <string>
 #include <string_view>
@@ -27,13 +28,22 @@ namespace igate {
 class ReceiveBuffer
 {
 public:
-    void clear() { bytes_.clear(); }
+    // Empty, for a new exchange.
+    void clear();
+    // Empty, but within the same exchange: the secrets of a record that began
+    // before are still masked in shown() as the rest of it arrives.
+    void drop();
     // Appends the bytes of one read, leaving out zero bytes.
     void append(std::string_view bytes);
     const std::string &text() const { return bytes_; }
+    // text() with the secrets of every record in the exchange's stream masked
+    // by their place (see SecretMask): what may be shown to a person.
+    const std::string &shown() const { return shown_; }
 
 private:
     std::string bytes_;
+    std::string shown_;
+    SecretMask mask_;
 };
 
 namespace timing {

@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char *kContext = "Exchange";
 constexpr std::size_t kSampleBytes = 32;
+// Shorter values would mask ordinary text (a passcode of 3 digits in a date).
+constexpr std::size_t kShortestMaskedValue = 4;
 
 bool IsPrintable(char c)
 {
@@ -144,15 +146,28 @@ bool Succeeded(const ExchangeOutcome &outcome)
            || outcome.kind == OutcomeKind::SentUnverified;
 }
 
-Heard DescribeHeard(std::string_view buffer)
+std::vector<std::string> SecretValues(const ConfigTexts &texts)
+{
+    return {texts[WifiPassword], texts[AprsPasscode]};
+}
+
+Heard DescribeHeard(std::string_view buffer, const std::vector<std::string> &secretValues)
 {
     if (buffer.empty())
         return {HeardKind::Nothing, {}};
     if (buffer.find(kReplyStart) != std::string_view::npos)
         return {HeardKind::UnfinishedReply, {}};
     // The secrets of a record in it (a line that echoes gives back the write
-    // frame) are masked by their place in the whole buffer, before the cut.
-    const std::string shown = MaskSecrets(buffer);
+    // frame) are masked by their place in the whole buffer, and known values
+    // wherever they stand, before the cut.
+    std::string shown = MaskSecrets(buffer);
+    for (const std::string &value : secretValues) {
+        if (value.size() < kShortestMaskedValue)
+            continue;
+        for (std::size_t at = shown.find(value); at != std::string::npos;
+             at = shown.find(value, at + value.size()))
+            shown.replace(at, value.size(), value.size(), '*');
+    }
     // Runs of other bytes (line ends, noise) become one space.
     std::string sample;
     for (const char c : shown) {

@@ -107,7 +107,13 @@ bool Succeeded(const ExchangeOutcome &outcome);
 Message SendTimedOutMessage(int seconds);
 
 // What the receive buffer shows of a device that never replied.
-Heard DescribeHeard(std::string_view buffer);
+// buffer as it may be shown (record secrets masked by place, see
+// ReceiveBuffer::shown()); any of secretValues of 4 bytes or more is masked
+// wherever it stands as well.
+Heard DescribeHeard(std::string_view buffer, const std::vector<std::string> &secretValues = {});
+
+// The values of the secret fields of texts (the Wi-Fi password, the passcode).
+std::vector<std::string> SecretValues(const ConfigTexts &texts);
 
 // Why the first reply in buffer is bad data; meaningful when its extraction
 // or decoding said so.

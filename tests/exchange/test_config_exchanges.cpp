@@ -1560,6 +1560,39 @@ TEST_F(ExchangeFixture, EchoedWriteFrameShowsNoSecret)
             << JoinedDetails(window);
 }
 
+// A slow line echoes the frame in two pieces, the read-back's drops between
+// them: what was heard still shows no secret, by place (the record's start
+// came before the drop) and by value (the read-back knows what it sent).
+TEST_F(ExchangeFixture, EchoedFrameCutByTheDropsShowsNoSecret)
+{
+    link.later = {{2100, kDefaultFrame.substr(0, 40)}, {3100, kDefaultFrame.substr(40)}};
+    exchanges.writeConfig();
+    runUntilIdle();
+
+    ASSERT_EQ(exchanges.lastOutcome().kind, OutcomeKind::NotConfirmed);
+    const std::string &sample = exchanges.lastOutcome().heard.sample;
+    EXPECT_FALSE(sample.empty());
+    for (const std::string secret : {"978675645342", "60718"})
+        EXPECT_EQ(sample.find(secret.substr(0, 4)), std::string::npos) << sample;
+}
+
+TEST(ReceiveBufferTest, ShownMasksARecordAcrossADropButNotAcrossAClear)
+{
+    const std::string record = kDefaultRecord;
+    const std::string password = "978675645342";
+    ReceiveBuffer buffer;
+    buffer.append("^WRITECONFIGS^[" + record.substr(0, 20));
+    buffer.drop();
+    buffer.append(record.substr(20));
+    EXPECT_EQ(buffer.text(), record.substr(20)) << "the text itself is as received";
+    EXPECT_EQ(buffer.shown().find(password), std::string::npos) << buffer.shown();
+    EXPECT_EQ(buffer.shown().size(), buffer.text().size());
+
+    buffer.clear(); // a new exchange starts a new stream
+    buffer.append(record.substr(20));
+    EXPECT_EQ(buffer.shown(), buffer.text());
+}
+
 // The sample is cut from the buffer masked as a whole: the blanks that the
 // sample folds into one still count for the secrets' places.
 TEST(DescribeHeardTest, MasksByPlaceBeforeCutting)
