@@ -54,7 +54,7 @@ void PaintAppIcon(QPainter &painter, int size)
 QIcon AppIcon()
 {
     QIcon icon;
-    for (const int size : kAppIconSizes)
+    for (const int size : kWindowIconSizes)
         icon.addPixmap(DrawnAt(size));
     return icon;
 }

@@ -3,6 +3,7 @@
 // whether there is a display, and what is said when the one named does not
 // answer.
 
+#include "app/AppIcon.h"
 #include "app/DisplayReach.h"
 #include "app/Startup.h"
 #include "ui/AppTitle.h"
@@ -107,9 +108,7 @@ void StartupTest::iconFollowsTheFirstPaint()
     first.show();
     QVERIFY(QTest::qWaitForWindowExposed(&first));
     QTRY_VERIFY(!QApplication::windowIcon().isNull());
-    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    QCOMPARE(QApplication::windowIcon().availableSizes(), AppIcon().availableSizes());
     QCOMPARE(first.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     QWidget later;
     QCOMPARE(later.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());

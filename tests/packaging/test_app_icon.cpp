@@ -57,7 +57,7 @@ QString Describe(QRgb pixel)
 void AppIconTest::pngIsTheWindowIcon_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : kAppIconSizes)
+    for (const int size : kWindowIconSizes)
         QTest::addRow("%dx%d", size, size) << size;
 }
 
@@ -75,14 +75,17 @@ void AppIconTest::pngIsTheWindowIcon()
              window.convertToFormat(QImage::Format_ARGB32));
 }
 
-// The window system sets the window icon from these sizes, one pixmap each.
+// The window system sets the window icon from these sizes, one pixmap each:
+// every installed size but the largest.
 void AppIconTest::offersTheUsualSizes()
 {
     const QIcon icon = AppIcon();
     QVERIFY(!icon.isNull());
     QList<QSize> usual;
-    for (const int size : kAppIconSizes)
-        usual << QSize(size, size);
+    for (const int size : kAppIconSizes) {
+        if (size < 256)
+            usual << QSize(size, size);
+    }
     QCOMPARE(icon.availableSizes(), usual);
     QCOMPARE(icon.availableSizes(QIcon::Disabled), QList<QSize>());
     QCOMPARE(icon.availableSizes(QIcon::Normal, QIcon::On), QList<QSize>());
