@@ -158,8 +158,11 @@ async function setBox(page, id, text) {
   await page.focus(`#${id}`);
   await page.keyboard.type(text);
 }
-const exchangeButtonsEnabled = (page) => page.evaluate(
-  () => !document.getElementById('btRead').disabled && !document.getElementById('btWriteConfig').disabled);
+// The buttons unlock once the port has closed after the outcome, and closing a
+// Web Serial port is asynchronous: wait for it rather than look once.
+const exchangeButtonsEnabled = (page) => page.waitForFunction(
+  () => !document.getElementById('btRead').disabled && !document.getElementById('btWriteConfig').disabled,
+  { timeout: 3000 }).then(() => true, () => false);
 
 function signalTrail(list) {
   return list.filter((e) => e.what === 'signals').map((e) => {
