@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-igate_install_missing "${IGATE_WEB_PACKAGES[@]}"
+# The desktop build draws the program's icon (Qt), the page's favicon.
+igate_install_missing "${IGATE_WEB_PACKAGES[@]}" "${IGATE_BUILD_PACKAGES[@]}"
 if ! command -v npm >/dev/null; then
     igate_install_missing npm
 fi
@@ -28,7 +29,15 @@ if command -v ccache >/dev/null; then
     cmake_args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
-if [ ! -f build-web/build.ninja ]; then
+# The icon as SVG, drawn by the desktop build's own icon code.
+icon_svg=data/icons/hicolor/scalable/apps/org.example.IgateConfig.svg
+if [ ! -f build/build.ninja ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]:1}" >/dev/null
+fi
+cmake --build build --parallel 2 --target "$icon_svg" >/dev/null
+cmake_args+=("-DIGATE_PAGE_ICON=$PWD/build/$icon_svg")
+if [ ! -f build-web/build.ninja ] \
+    || ! grep -qx "IGATE_PAGE_ICON:FILEPATH=$PWD/build/$icon_svg" build-web/CMakeCache.txt; then
     emcmake cmake -S . -B build-web -G Ninja "${cmake_args[@]}" >/dev/null
 fi
 cmake --build build-web --parallel 2 --target igate-page igate-single
