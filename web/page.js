@@ -300,6 +300,7 @@
 
   // ---- Start ---------------------------------------------------------------
   function fillTexts() {
+    document.title = texts.appTitle; // the program's title, from the core
     $('title').textContent = texts.title;
     $('message-title').textContent = texts.appTitle;
     $('message-ok').textContent = texts.ok;

@@ -17,8 +17,20 @@ if (!pageDir || !simPath) {
   console.error('usage: node test/e2e.js PAGE_DIR IGATE_SIM [SCREENSHOT [MONITOR_SCREENSHOT]]');
   process.exit(2);
 }
+// E2E_BROWSER=firefox runs the page in Debian's Firefox ESR over WebDriver
+// BiDi instead of Chromium over the DevTools protocol.
+const firefox = process.env.E2E_BROWSER === 'firefox';
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'igate-web-e2e-'));
+// Where the browser saves downloads (the page's Save buttons).
+const downloads = path.join(work, 'downloads');
+
+async function allowDownloads(page) {
+  // Firefox takes the folder from its preferences at launch.
+  if (firefox) return;
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+}
 
 // The device's settings: none of them the page's start values.
 const deviceSettings = {
@@ -452,7 +464,7 @@ test('password boxes: a show/hide toggle each, with its name and pressed state',
     await page.click(button);
     assert.deepEqual(await state(), { tag: 'BUTTON', name, pressed: 'true', type: 'text' });
     await page.focus(button);
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     assert.deepEqual(await state(), { tag: 'BUTTON', name, pressed: 'false', type: 'password' });
   }
 });
@@ -470,6 +482,7 @@ test('the page: its icon, the APRS-IS note, no browser errors, no axe-core viola
     return { status: response.status, svg: (await response.text()).includes('<svg') };
   });
   assert.deepEqual(icon, { status: 200, svg: true });
+  assert.equal(await page.title(), 'ESP32 Quillon iGate Config');
   // A hint on show, and the message box open, for the checker to see both.
   await setBox(page, 'edtaprspasswd', '12345');
   await page.waitForFunction(() => document.getElementById('hint-edtaprspasswd').textContent !== '');
@@ -531,9 +544,7 @@ test('the device monitor: lines without a restart, an exchange in it, secrets hi
     {}, paused);
 
   // Save downloads what is shown, secrets hidden.
-  const downloads = path.join(work, 'monitor-downloads');
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await allowDownloads(page);
   await page.click('#monitor-save');
   const saved = path.join(downloads, 'igate-monitor.txt');
   await waitFor(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, 5000, 'the download');
@@ -631,9 +642,7 @@ test('hints: a wrong passcode is marked with its reason; the helper fixes it', a
 
 test('settings files: save downloads the boxes, load fills them, a bad file changes nothing', async (ctx) => {
   const page = await ctx.page(null);
-  const downloads = path.join(work, 'downloads');
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await allowDownloads(page);
   await setBox(page, 'edtWifiSSID', 'Café');
   await page.click('#save-file');
   const saved = path.join(downloads, 'igate-settings.json');
@@ -646,11 +655,24 @@ test('settings files: save downloads the boxes, load fills them, a bad file chan
   const load = async (name, text) => {
     const file = path.join(work, name);
     fs.writeFileSync(file, text);
+    if (firefox) {
+      // Puppeteer's WebDriver BiDi has no file chooser: the picker gets the
+      // file as a drop would give it, and fires the same change event.
+      await page.evaluate((fileName, content) => {
+        const picker = document.getElementById('file-picker');
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([content], fileName, { type: 'application/json' }));
+        picker.files = transfer.files;
+        picker.dispatchEvent(new Event('change'));
+      }, name, text);
+      return;
+    }
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-file')]);
     await chooser.accept([file]);
   };
   await load('device.json', JSON.stringify(deviceSettings));
-  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack');
+  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack',
+    { polling: 50, timeout: 5000 });
   for (const [key, id] of Object.entries(boxes)) assert.equal(await value(page, id), deviceSettings[key], id);
 
   const before = await Promise.all(Object.values(boxes).map((id) => value(page, id)));
@@ -689,7 +711,24 @@ const watchdog = setTimeout(() => {
 (async () => {
   const server = await serve(path.resolve(pageDir));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
+  fs.mkdirSync(downloads);
+  const browser = await puppeteer.launch(firefox ? {
+    product: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    protocolTimeout: 30000,
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/json,text/plain',
+      // No downloads panel: it would take the keyboard from the page.
+      'browser.download.alwaysOpenPanel': false,
+      'browser.download.panel.shown': true,
+    },
+  } : {
     executablePath: chromium,
     headless: 'new',
     protocolTimeout: 30000,
