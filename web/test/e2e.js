@@ -527,6 +527,18 @@ test('the device monitor: lines without a restart, an exchange in it, secrets hi
   assert.match(await logText(), /pass \u2022\u2022\u2022\u2022 vers/);
   assert.ok(!(await logText()).includes('correct-horse-battery'));
   await logHas('Status: up');
+  // A write too: its frame shows with the secrets masked, the device's
+  // restart after it as well.
+  await page.click('#btWriteConfig');
+  assert.equal(await waitForDialog(page, 8000), 'Config uploaded!');
+  await dismiss(page);
+  await logHas('> [write frame] ^WRITECONFIGS^[HamShack');
+  await waitFor(() => sim.count('rx WRITECONFIGS ok') === 1, 3000, 'the device took the frame');
+  await page.waitForFunction(() => document.getElementById('monitor-log').innerText
+    .split('APRS-IS login: user').length === 3, { timeout: 8000 });
+  const afterWrite = await logText();
+  assert.ok(!afterWrite.includes('13023') && !afterWrite.includes('correct-horse-battery'), afterWrite);
+  assert.equal((await events(page, 'close')).length, 0, 'the monitor still has the port');
   if (monitorShot) {
     await page.setViewport({ width: 560, height: 1200 });
     await (await page.$('main')).screenshot({ path: monitorShot });
