@@ -240,7 +240,8 @@ Hint CheckPasscode(std::string_view login, std::string_view passcode)
                     BaseCallsign(login), std::to_string(AprsPasscodeOf(login)));
 }
 
-Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode)
+Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode,
+                         PasscodeOfferPlace offer)
 {
     switch (JudgePasscode(login, passcode)) {
     case PasscodeState::Fine:
@@ -252,6 +253,11 @@ Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode)
         return PasscodeNotANumber(passcode);
     case PasscodeState::Wrong:
         break;
+    }
+    if (offer == PasscodeOfferPlace::ButtonBelow) {
+        return HintText(IGATE_TR("Hints", "The passcode does not belong to %1: press the button "
+                                          "under the box to use its passcode."),
+                        BaseCallsign(login));
     }
     return HintText(IGATE_TR("Hints", "The passcode does not belong to %1: right-click the box "
                                       "or press the Menu key to use its passcode."),

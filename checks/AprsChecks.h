@@ -46,9 +46,15 @@ Hint CheckCallsign(std::string_view callsign);
 // callsign (before the SSID) is not valid: the login draws its own hint.
 Hint CheckPasscode(std::string_view login, std::string_view passcode);
 
+// Where a front end offers the login's passcode, which the masked hint points
+// to: the box's context menu (the window) or a button under the box (the
+// browser page).
+enum class PasscodeOfferPlace { ContextMenu, ButtonBelow };
+
 // As CheckPasscode, but the hint never shows a passcode, the typed one or the
 // right one (for a masked box, whose hint anyone can read by pointing at it).
-Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode);
+Hint CheckPasscodeMasked(std::string_view login, std::string_view passcode,
+                         PasscodeOfferPlace offer = PasscodeOfferPlace::ContextMenu);
 
 // A host name or IPv4 address: letters, digits, dots and hyphens.
 Hint CheckServer(std::string_view host);

@@ -424,19 +424,29 @@ bool ConfigExchanges::openOrReport()
 
 // DTR and RTS on for holdMs (the step timer), then off; afterPulse is where
 // the exchange goes on.
+void BeginLinePulse(SerialLink &link)
+{
+    link.setDtr(true);
+    link.setRts(true);
+}
+
+void EndLinePulse(SerialLink &link)
+{
+    link.setDtr(false);
+    link.setRts(false);
+}
+
 void ConfigExchanges::startPulse(int holdMs, ExchangeState afterPulse)
 {
     moveTo(ExchangeState::Pulsing);
     afterPulse_ = afterPulse;
-    link_.setDtr(true);
-    link_.setRts(true);
+    BeginLinePulse(link_);
     stepTimer_.start(holdMs);
 }
 
 void ConfigExchanges::endPulse()
 {
-    link_.setDtr(false);
-    link_.setRts(false);
+    EndLinePulse(link_);
     if (lost())
         return finishLost();
     if (afterPulse_ == ExchangeState::SettlingBeforeFrame) {

@@ -81,6 +81,12 @@ enum class ExchangeState {
     Reporting,           // the host shows the outcome; acknowledge() ends it
 };
 
+// The line pulse that restarts the ESP32 on boards with the usual auto-reset
+// wiring: DTR and RTS on, held (a read holds timing::kReadLineHoldMs), then
+// off. The exchanges run it; a monitor's "Restart the device" runs the same.
+void BeginLinePulse(SerialLink &link);
+void EndLinePulse(SerialLink &link);
+
 // The two exchanges. The owner calls each entry point from the matching
 // event: the two button clicks, the three timers, the port's data arrival
 // and "bytes written" news, the host's acknowledgement and an interrupt.

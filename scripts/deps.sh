@@ -45,7 +45,8 @@ IGATE_BENCH_PACKAGES=(xvfb xauth valgrind)
 IGATE_FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev)
 
 # The browser page (scripts/web.sh, scripts/web-test.sh): Emscripten, Node for
-# its optimizer and the tests, Chromium for the end-to-end tests. npm is only
-# installed when no npm is on the PATH (a Node from elsewhere brings its own).
-IGATE_WEB_PACKAGES=(emscripten nodejs chromium python3 cmake ninja-build googletest
-    nlohmann-json3-dev)
+# its optimizer and the tests, Chromium and Firefox ESR for the end-to-end
+# tests. npm is only installed when no npm is on the PATH (a Node from
+# elsewhere brings its own).
+IGATE_WEB_PACKAGES=(emscripten nodejs chromium firefox-esr python3 cmake ninja-build
+    googletest nlohmann-json3-dev)

@@ -937,6 +937,10 @@ Opções:
             <numerusform>O termo de filtro &quot;%1&quot; não foi entendido: ele tem %n parâmetros, não %3; esperado %2.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The passcode does not belong to %1: press the button under the box to use its passcode.</source>
+        <translation>A senha (passcode) não pertence a %1: pressione o botão abaixo da caixa para usar a senha dele.</translation>
+    </message>
 </context>
 <context>
     <name>LoginTestAction</name>

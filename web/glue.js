@@ -31,6 +31,9 @@ function createIgateGlue(ui) {
   let chosen = null; // the port Connect chose; used from the next open
   let port = null; // the port while open
   let isOpen = false;
+  let held = false; // an exchange of the core has the port
+  let monitoring = false; // the device monitor watches the port
+  let pulsedAtOpen = false; // the open set RTS and DTR (an exchange's open)
   let lost = false;
   let reading = null; // the read loop's promise
   let stopping = false; // close() has begun: the read loop ends
@@ -70,9 +73,12 @@ function createIgateGlue(ui) {
             const { value, done } = await reader.read();
             if (done) break;
             if (value && value.length) {
-              chunks.push(value);
-              waiting += value.length;
-              postReceive();
+              if (monitoring) monitorBytes(false, value);
+              if (held) {
+                chunks.push(value);
+                waiting += value.length;
+                postReceive();
+              }
             }
           }
         } catch (error) {
@@ -93,8 +99,31 @@ function createIgateGlue(ui) {
   function markLost() {
     if (!isOpen || lost) return;
     lost = true;
+    if (monitoring) {
+      monitoring = false;
+      const at = localNow();
+      later(() => core.monitorLost(at));
+      ui.monitorStopped();
+    }
+    if (!held) {
+      closePort();
+      return;
+    }
     ui.portLost();
     postReceive();
+  }
+
+  // ---- The device monitor's feed -------------------------------------------
+  // The page's local time: the monitor shows times of day.
+  const localNow = () => Date.now() - new Date().getTimezoneOffset() * 60000;
+
+  function monitorBytes(sent, bytes) {
+    const at = localNow();
+    const copy = new Uint8Array(bytes);
+    later(() => {
+      core.monitorBytes(sent, at, copy);
+      ui.monitorChanged();
+    });
   }
 
   async function setSignals(p, name, on) {
@@ -107,7 +136,7 @@ function createIgateGlue(ui) {
 
   // Opens the chosen port before the core starts an exchange (the core's
   // open only takes the result). Waits for an earlier close to finish.
-  async function prepareOpen() {
+  async function prepareOpen(forMonitor = false) {
     await operations;
     lastOpenError = '';
     if (isOpen) return;
@@ -128,52 +157,72 @@ function createIgateGlue(ui) {
     lost = false;
     chunks = [];
     waiting = 0;
-    // As a desktop serial port opens: RTS on, then DTR on.
-    await setSignals(port, 'requestToSend', true);
-    await setSignals(port, 'dataTerminalReady', true);
+    // As a desktop serial port opens: RTS on, then DTR on. The monitor
+    // leaves the lines alone, so watching does not restart the board.
+    pulsedAtOpen = !forMonitor;
+    if (pulsedAtOpen) {
+      await setSignals(port, 'requestToSend', true);
+      await setSignals(port, 'dataTerminalReady', true);
+    }
     startReading(port);
   }
 
+  // Lets go of the port: once neither an exchange nor the monitor uses it.
+  function closePort() {
+    if (!isOpen) return;
+    const p = port;
+    const wasLost = lost;
+    const lowerLines = pulsedAtOpen;
+    isOpen = false;
+    held = false;
+    stopping = true;
+    lost = false;
+    chunks = [];
+    waiting = 0;
+    port = null;
+    queue(async () => {
+      try {
+        if (reader) await reader.cancel();
+      } catch (error) { /* the device may be gone */ }
+      try {
+        await reading;
+      } catch (error) { /* ended either way */ }
+      if (!wasLost && lowerLines) {
+        await setSignals(p, 'requestToSend', false);
+        await setSignals(p, 'dataTerminalReady', false);
+      }
+      try {
+        await p.close();
+      } catch (error) { /* a lost device closes with an error */ }
+    });
+  }
+
+  // The core's view of the port: open while one of its exchanges has it.
   const serial = {
-    open: () => isOpen,
+    open() {
+      held = isOpen;
+      return held;
+    },
     close() {
-      if (!isOpen) return;
-      const p = port;
-      const wasLost = lost;
-      isOpen = false;
-      stopping = true;
-      lost = false;
+      if (!held) return;
+      held = false;
       chunks = [];
       waiting = 0;
-      port = null;
-      queue(async () => {
-        try {
-          if (reader) await reader.cancel();
-        } catch (error) { /* the device may be gone */ }
-        try {
-          await reading;
-        } catch (error) { /* ended either way */ }
-        if (!wasLost) {
-          await setSignals(p, 'requestToSend', false);
-          await setSignals(p, 'dataTerminalReady', false);
-        }
-        try {
-          await p.close();
-        } catch (error) { /* a lost device closes with an error */ }
-      });
+      if (!monitoring || lost) closePort();
     },
-    isOpen: () => isOpen,
+    isOpen: () => held,
     isLost: () => lost,
     // Starts one write; the core hears when the port has taken it all.
     write(bytes) {
-      if (!isOpen || lost || !port.writable) return false;
+      if (!held || lost || !port.writable) return false;
       const p = port;
+      if (monitoring) monitorBytes(true, bytes);
       queue(async () => {
-        if (!isOpen || p !== port || !p.writable) return;
+        if (!held || p !== port || !p.writable) return;
         const writer = p.writable.getWriter();
         try {
           await writer.write(bytes);
-          if (isOpen && p === port) later(() => enter('igate_written'));
+          if (held && p === port) later(() => enter('igate_written'));
         } catch (error) {
           if (!p.writable) markLost();
         } finally {
@@ -240,7 +289,33 @@ function createIgateGlue(ui) {
     if (core._igate_busy()) return;
     enter(name);
     // The core did not take the port (nothing to do): it is let go again.
-    if (!core._igate_busy() && isOpen) serial.close();
+    if (!core._igate_busy()) {
+      if (held) serial.close();
+      else if (isOpen && !monitoring) closePort();
+    }
+  }
+
+  // The monitor watches the chosen port: opened without touching its lines,
+  // or the port an exchange has open. Returns why it could not be opened.
+  async function startMonitor() {
+    if (monitoring) return '';
+    await prepareOpen(true);
+    if (!isOpen) {
+      const [name, message] = lastOpenError.split('\n');
+      return core.openFailureText(name, message || '');
+    }
+    monitoring = true;
+    return '';
+  }
+
+  function stopMonitor() {
+    if (!monitoring) return;
+    monitoring = false;
+    later(() => {
+      core.monitorFinish();
+      ui.monitorChanged();
+    });
+    if (!held) closePort();
   }
 
   return {
@@ -263,6 +338,9 @@ function createIgateGlue(ui) {
     choose(port) {
       chosen = port;
     },
+    startMonitor,
+    stopMonitor,
+    monitoring: () => monitoring,
     chosen: () => chosen,
   };
 }

@@ -12,6 +12,7 @@
   let lastPosition = 0; // the packet arrows' position, as the window keeps it
   let hintsQueued = false;
   let locked = false; // from an exchange's click to the end of its outcome
+  let monitor = null; // the device monitor section (monitor.js)
 
   // ---- The in-page message box ---------------------------------------------
   function showMessage(text, detail = '') {
@@ -64,6 +65,8 @@
       }
     },
     portLost: () => setStatus(texts.portGone),
+    monitorChanged: () => monitor && monitor.changed(),
+    monitorStopped: () => monitor && monitor.stopped(),
     portUnplugged: () => showPort(null, texts.portGone),
   };
 
@@ -107,6 +110,8 @@
     if (row.readOnly) {
       input.readOnly = true;
       box.append(makeStepper(input, row));
+    } else if (row.masked) {
+      box.append(makeSecretBox(input, row));
     } else {
       box.append(input);
     }
@@ -124,6 +129,28 @@
     if (!glue.call((core) => core.typedTextAllowed(field, event.data))) {
       event.preventDefault();
     }
+  }
+
+  // A password box with the window's show/hide button: a toggle whose name
+  // stays and whose pressed state says whether the box shows its text.
+  function makeSecretBox(input, row) {
+    const line = document.createElement('div');
+    line.className = 'secret';
+    const reveal = document.createElement('button');
+    reveal.type = 'button';
+    reveal.className = 'reveal';
+    reveal.id = `reveal-${row.id}`;
+    reveal.textContent = texts.show;
+    reveal.setAttribute('aria-label', row.revealLabel);
+    reveal.setAttribute('aria-pressed', 'false');
+    reveal.setAttribute('aria-controls', row.id);
+    reveal.addEventListener('click', () => {
+      const shown = input.type === 'password';
+      input.type = shown ? 'text' : 'password';
+      reveal.setAttribute('aria-pressed', String(shown));
+    });
+    line.append(input, reveal);
+    return line;
   }
 
   function makeStepper(input, row) {
@@ -249,7 +276,9 @@
       setStatus('');
       return true;
     } catch (error) {
-      setStatus(texts.chooserCancelled);
+      // One status, where Connect is: the port line says it; nothing below.
+      if (!glue.chosen()) showPort(null, texts.chooserCancelled);
+      setStatus('');
       return false;
     }
   }
@@ -271,6 +300,7 @@
 
   // ---- Start ---------------------------------------------------------------
   function fillTexts() {
+    document.title = texts.appTitle; // the program's title, from the core
     $('title').textContent = texts.title;
     $('message-title').textContent = texts.appTitle;
     $('message-ok').textContent = texts.ok;
@@ -282,6 +312,14 @@
     $('serial-caption').textContent = texts.serial;
     $('save-file').textContent = texts.saveFile;
     $('load-file').textContent = texts.loadFile;
+    // The APRS-IS login test needs a connection a page may not open: the
+    // note names the command, set apart so it can be copied.
+    const note = texts.aprsIsNote;
+    const command = texts.aprsIsCommand;
+    const code = document.createElement('code');
+    code.textContent = command;
+    $('aprs-note').replaceChildren(note.endsWith(command) ? note.slice(0, -command.length) : `${note} `,
+      code);
   }
 
   function buildForm(core) {
@@ -307,11 +345,14 @@
     $('message').addEventListener('keydown', trapFocus);
     $('message-ok').addEventListener('click', () => $('message').close());
     window.IgateFiles.wire(glue, texts, queueHints, setStatus, showMessage);
+    monitor = window.IgateMonitor.wire(glue, texts, connect, setStatus, showMessage);
     const hasSerial = 'serial' in navigator;
     if (!hasSerial) {
       $('no-serial').textContent = texts.noSerial;
       $('no-serial').hidden = false;
-      ['connect', 'btRead', 'btWriteConfig', 'show-all'].forEach((id) => { $(id).disabled = true; });
+      ['connect', 'btRead', 'btWriteConfig', 'show-all', 'monitor-start'].forEach((id) => {
+        $(id).disabled = true;
+      });
       return;
     }
     $('connect').addEventListener('click', connect);

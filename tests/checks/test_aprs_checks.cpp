@@ -162,17 +162,30 @@ TEST_P(PasscodeCheck, HintsWhatIsWrong)
     ExpectHint(CheckPasscode(GetParam().login, GetParam().passcode), GetParam().expected);
 }
 
-// The masked hint tells the same story but never shows a passcode.
+// The masked hint tells the same story but never shows a passcode. It points
+// to where the front end offers the right one: the window's context menu, or
+// the page's button under the box (a phone has no right click or Menu key).
 TEST_P(PasscodeCheck, MaskedHintShowsNoPasscode)
 {
-    const Hint message = CheckPasscodeMasked(GetParam().login, GetParam().passcode);
-    ExpectHint(message, GetParam().expectedMasked);
-    const std::optional<std::string> hint
-        = message ? std::optional<std::string>(FormatMessage(*message)) : std::nullopt;
-    if (hint) {
-        EXPECT_EQ(hint->find(std::to_string(AprsPasscodeOf(GetParam().login))), std::string::npos);
+    for (const PasscodeOfferPlace offer :
+         {PasscodeOfferPlace::ContextMenu, PasscodeOfferPlace::ButtonBelow}) {
+        std::vector<std::string> expected = GetParam().expectedMasked;
+        for (std::string &piece : expected) {
+            if (piece == "right-click" && offer == PasscodeOfferPlace::ButtonBelow)
+                piece = "press the button under the box";
+        }
+        const Hint message = CheckPasscodeMasked(GetParam().login, GetParam().passcode, offer);
+        ExpectHint(message, expected);
+        if (!message)
+            continue;
+        const std::string hint = FormatMessage(*message);
+        EXPECT_EQ(hint.find(std::to_string(AprsPasscodeOf(GetParam().login))), std::string::npos);
         if (!GetParam().passcode.empty()) {
-            EXPECT_EQ(hint->find(GetParam().passcode), std::string::npos) << *hint;
+            EXPECT_EQ(hint.find(GetParam().passcode), std::string::npos) << hint;
+        }
+        if (offer == PasscodeOfferPlace::ButtonBelow) {
+            EXPECT_EQ(hint.find("right-click"), std::string::npos) << hint;
+            EXPECT_EQ(hint.find("Menu key"), std::string::npos) << hint;
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include "checks/BoxHints.h"
 #include "exchange/ConfigExchanges.h"
+#include "monitor/MonitorText.h"
+#include "monitor/SerialMonitor.h"
 #include "serial/UsbBridges.h"
 #include "settings/SettingsJson.h"
 #include "web/bind/WebAdapters.h"
@@ -14,10 +16,15 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace igate::web {
 namespace {
 
-enum TimerId { PollTimer = 0, ParseTimer = 1, StepTimerId = 2 };
+enum TimerId { PollTimer = 0, ParseTimer = 1, StepTimerId = 2, RestartTimerId = 3 };
 
 struct Page
 {
@@ -27,6 +34,11 @@ struct Page
     WebTimer parseTimer{ParseTimer, timing::kParseDelayMs};
     WebTimer stepTimer{StepTimerId, 0};
     ConfigExchanges exchanges{link, window, pollTimer, parseTimer, stepTimer};
+    // The device monitor: what the port carries while it watches, the
+    // exchanges' traffic included.
+    monitor::SerialMonitor monitor;
+    std::vector<std::string> monitorSecrets;
+    WebTimer restartTimer{RestartTimerId, 0};
 };
 
 Page &ThePage()
@@ -55,6 +67,8 @@ val Fields()
         row.set("digitsOnly", field.rule().digitsOnly);
         row.set("readOnly", field.readOnly());
         row.set("masked", field.masked);
+        if (field.masked)
+            row.set("revealLabel", ToJs(RevealLabel(field.field)));
         if (field.rule().isInteger) {
             row.set("minimum", field.rule().windowRange.min);
             row.set("maximum", field.rule().windowRange.max);
@@ -167,6 +181,136 @@ std::string LoadSettings(const std::string &fileName, const std::string &json)
     return {};
 }
 
+// ---- The device monitor ----------------------------------------------------
+
+// The monitor hides what the page's password boxes hold.
+void UpdateMonitorSecrets()
+{
+    Page &page = ThePage();
+    const ConfigTexts texts = page.window.configTexts();
+    std::vector<std::string> secrets;
+    for (const PageField &field : kPageFields) {
+        if (field.masked)
+            secrets.push_back(texts[field.field]);
+    }
+    if (secrets != page.monitorSecrets) {
+        page.monitorSecrets = secrets;
+        page.monitor.setSecrets(secrets);
+    }
+}
+
+// A time of day as the monitor shows it, from the page's local milliseconds.
+std::string TimeText(std::int64_t localMs)
+{
+    const std::int64_t day = 24 * 3600 * 1000;
+    const std::int64_t ms = ((localMs % day) + day) % day;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
+                  static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+val LineToJs(const monitor::MonitorLine &line)
+{
+    val row = val::object();
+    row.set("text", monitor::LogLine(line, TimeText(line.timeMs), &FormatMessage));
+    row.set("sent", line.direction == monitor::Direction::Sent);
+    row.set("lost", line.kind == monitor::LineKind::DeviceLost);
+    return row;
+}
+
+// Bytes the port carried at the page's local time timeMs: from the device,
+// or sent to it.
+void MonitorBytes(bool sent, double timeMs, const std::string &bytes)
+{
+    UpdateMonitorSecrets();
+    const auto at = static_cast<std::int64_t>(timeMs);
+    if (sent)
+        ThePage().monitor.sent(at, bytes);
+    else
+        ThePage().monitor.received(at, bytes);
+}
+
+void MonitorLost(double timeMs)
+{
+    ThePage().monitor.deviceLost(static_cast<std::int64_t>(timeMs));
+}
+
+void MonitorFinish()
+{
+    ThePage().monitor.finish();
+}
+
+void MonitorClear()
+{
+    ThePage().monitor.clear();
+}
+
+// What the page shows, given what it showed: the lines after its last one,
+// or all of them again (reset) when kept lines changed or it fell behind the
+// dropped ones; the lines under way; the counts in words.
+val MonitorView(double shownTotal, double shownRewrites)
+{
+    UpdateMonitorSecrets();
+    const monitor::SerialMonitor &watched = ThePage().monitor;
+    const auto total = static_cast<double>(watched.totalLines());
+    const auto rewrites = static_cast<double>(watched.rewrites());
+    const bool reset = shownRewrites != rewrites || shownTotal > total
+                       || total - shownTotal > static_cast<double>(watched.lineCount());
+    const std::size_t first
+        = reset ? 0 : watched.lineCount() - static_cast<std::size_t>(total - shownTotal);
+    val lines = val::array();
+    for (std::size_t index = first; index < watched.lineCount(); ++index)
+        lines.call<void>("push", LineToJs(watched.line(index)));
+    val underWay = val::array();
+    for (const auto direction : {monitor::Direction::Received, monitor::Direction::Sent}) {
+        if (const auto line = watched.lineUnderWay(direction))
+            underWay.call<void>("push", LineToJs(*line));
+    }
+    val view = val::object();
+    view.set("reset", reset);
+    view.set("total", total);
+    view.set("rewrites", rewrites);
+    view.set("lines", lines);
+    view.set("kept", static_cast<double>(watched.lineCount()));
+    view.set("underWay", underWay);
+    view.set("dropped", watched.droppedLines()
+                            ? FormatMessage(monitor::DroppedLinesMessage(watched.droppedLines()))
+                            : std::string());
+    view.set("count", ToJs(MakeCountedMessage("Web", IGATE_TR_N("Web", "%n lines"),
+                                              IGATE_TR("Web", "1 line"),
+                                              static_cast<long long>(watched.lineCount()))));
+    return view;
+}
+
+// The monitor as a text file: what Save downloads.
+std::string MonitorLog()
+{
+    UpdateMonitorSecrets();
+    std::string log;
+    monitor::WriteLog(ThePage().monitor, &TimeText, &FormatMessage,
+                      [&log](std::string_view text) { log.append(text); });
+    return log;
+}
+
+// "Restart the device": the line pulse a read begins with, on the open port.
+// Not while an exchange runs (it pulses the lines itself).
+bool MonitorRestart()
+{
+    Page &page = ThePage();
+    if (page.exchanges.isBusy() || page.restartTimer.isRunning())
+        return false;
+    BeginLinePulse(page.link);
+    page.restartTimer.start(timing::kReadLineHoldMs);
+    return true;
+}
+
+std::string OpenFailureText(const std::string &errorName, const std::string &browserMessage)
+{
+    return FormatMessage(DescribeOpenFailure(errorName, browserMessage));
+}
+
 } // namespace
 } // namespace igate::web
 
@@ -199,6 +343,9 @@ EMSCRIPTEN_KEEPALIVE void igate_timer_tick(int id, int generation)
     } else if (id == StepTimerId && page.stepTimer.takeTick(generation)) {
         page.stepTimer.stop(); // one-shot
         page.exchanges.stepTick();
+    } else if (id == RestartTimerId && page.restartTimer.takeTick(generation)) {
+        page.restartTimer.stop(); // one-shot
+        EndLinePulse(page.link);
     }
 }
 
@@ -232,4 +379,12 @@ EMSCRIPTEN_BINDINGS(igate_page)
     emscripten::function("writeRefused", &WriteRefused);
     emscripten::function("saveSettings", &SaveSettings);
     emscripten::function("loadSettings", &LoadSettings);
+    emscripten::function("monitorBytes", &MonitorBytes);
+    emscripten::function("monitorLost", &MonitorLost);
+    emscripten::function("monitorFinish", &MonitorFinish);
+    emscripten::function("monitorClear", &MonitorClear);
+    emscripten::function("monitorView", &MonitorView);
+    emscripten::function("monitorLog", &MonitorLog);
+    emscripten::function("monitorRestart", &MonitorRestart);
+    emscripten::function("openFailureText", &OpenFailureText);
 }

@@ -1,5 +1,6 @@
 #include "web/core/PageRules.h"
 
+#include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
 #include "serial/UsbBridges.h"
 
@@ -35,7 +36,8 @@ std::array<std::optional<Message>, kFieldCount> HintsFor(const ConfigTexts &text
     std::array<std::optional<Message>, kFieldCount> hints;
     for (const SettingHint &hint : CheckSettings(texts))
         hints[hint.field] = hint.message;
-    hints[AprsPasscode] = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode]);
+    hints[AprsPasscode] = CheckPasscodeMasked(texts[AprsLogin], texts[AprsPasscode],
+                                              PasscodeOfferPlace::ButtonBelow);
     return hints;
 }
 
@@ -70,11 +72,22 @@ Message DescribeOpenFailure(std::string_view errorName, std::string_view browser
                        said);
 }
 
+namespace {
+// The name the page gives a saved settings file (a download).
+const char *const kSettingsFileName = IGATE_TR("Web", "igate-settings.json");
+} // namespace
+
+Message RevealLabel(ConfigField field)
+{
+    return MakeMessage("Web", IGATE_TR("Web", "Show %1"), RuleOf(field).name);
+}
+
 std::vector<PageText> PageTexts()
 {
     const auto text = [](const char *key, const char *english) {
         return PageText{key, MakeMessage("Web", english)};
     };
+    const std::string fileName = FormatMessage(MakeMessage("Web", kSettingsFileName));
     return {
         text("title", IGATE_TR("Web", "ESP32 APRS iGate")),
         text("appTitle", IGATE_TR("Web", "ESP32 Quillon iGate Config")),
@@ -99,7 +112,7 @@ std::vector<PageText> PageTexts()
                              "none. Saving, loading and checking settings work here.")),
         text("saveFile", IGATE_TR("Web", "Save Settings to File...")),
         text("loadFile", IGATE_TR("Web", "Load Settings from File...")),
-        text("fileName", IGATE_TR("Web", "igate-settings.json")),
+        text("fileName", kSettingsFileName),
         text("fileLoaded", IGATE_TR("Web", "Settings loaded from the file.")),
         text("fileSaved", IGATE_TR("Web", "Settings file saved to your downloads.")),
         text("ok", IGATE_TR("Web", "OK")),
@@ -108,6 +121,20 @@ std::vector<PageText> PageTexts()
         {"decrease", MakeMessage("Window", IGATE_TR("Window", "Decrease %1"),
                                  RuleOf(MaxPacketsPerMinute).name)},
         text("done", IGATE_TR("Web", "Done.")),
+        text("show", IGATE_TR("Web", "Show")),
+        text("monitorTitle", IGATE_TR("Web", "Device monitor")),
+        text("monitorStart", IGATE_TR("Web", "Watch")),
+        text("monitorStop", IGATE_TR("Web", "Stop")),
+        text("monitorPause", IGATE_TR("Web", "Pause")),
+        text("monitorClear", IGATE_TR("Web", "Clear")),
+        text("monitorSave", IGATE_TR("Web", "Save...")),
+        text("monitorRestart", IGATE_TR("Web", "Restart the device")),
+        text("monitorFileName", IGATE_TR("Web", "igate-monitor.txt")),
+        text("monitorAbout", IGATE_TR("Web", "What the device says on its serial line. Watching "
+                                             "does not restart it; Read and Write still work "
+                                             "and show here.")),
+        {"aprsIsNote", aprsis::BrowserCannotConnect(fileName)},
+        {"aprsIsCommand", MakeMessage("Web", "%1", aprsis::LoginTestCommand(fileName))},
         text("loading", IGATE_TR("Web", "Loading...")),
     };
 }

@@ -44,6 +44,9 @@ Message DescribePort(std::optional<std::uint16_t> vendorId, std::optional<std::u
 // Why a port would not open, from the name of the browser's error and its message.
 Message DescribeOpenFailure(std::string_view errorName, std::string_view browserMessage);
 
+// The accessible name of a password box's show/hide button.
+Message RevealLabel(ConfigField field);
+
 // The page's fixed texts by key (buttons, status, the missing-feature note).
 struct PageText
 {

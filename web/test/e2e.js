@@ -2,7 +2,7 @@
 // The page in the system's headless Chromium, loaded unchanged from a local
 // server, with navigator.serial replaced by a test port bridged to igate-sim
 // on a pseudo-terminal. Usage:
-//   node test/e2e.js PAGE_DIR IGATE_SIM [SCREENSHOT]
+//   node test/e2e.js PAGE_DIR IGATE_SIM [SCREENSHOT [MONITOR_SCREENSHOT]]
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
@@ -12,13 +12,25 @@ const path = require('node:path');
 const tty = require('node:tty');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, simPath, screenshot] = process.argv.slice(2);
+const [pageDir, simPath, screenshot, monitorShot] = process.argv.slice(2);
 if (!pageDir || !simPath) {
-  console.error('usage: node test/e2e.js PAGE_DIR IGATE_SIM [SCREENSHOT]');
+  console.error('usage: node test/e2e.js PAGE_DIR IGATE_SIM [SCREENSHOT [MONITOR_SCREENSHOT]]');
   process.exit(2);
 }
+// E2E_BROWSER=firefox runs the page in Debian's Firefox ESR over WebDriver
+// BiDi instead of Chromium over the DevTools protocol.
+const firefox = process.env.E2E_BROWSER === 'firefox';
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'igate-web-e2e-'));
+// Where the browser saves downloads (the page's Save buttons).
+const downloads = path.join(work, 'downloads');
+
+async function allowDownloads(page) {
+  // Firefox takes the folder from its preferences at launch.
+  if (firefox) return;
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+}
 
 // The device's settings: none of them the page's start values.
 const deviceSettings = {
@@ -122,6 +134,11 @@ async function openPage(browser, url, bridgeTo, remembered) {
   await page.setViewport({ width: 560, height: 900 });
   const bridge = { current: null };
   if (process.env.E2E_DEBUG) page.on('console', (m) => console.log('page:', m.text()));
+  // What the browser would log as an error: a failed load (a missing icon), a script error.
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(m.text()); });
+  page.on('pageerror', (e) => page.problems.push(String(e)));
+  page.on('response', (r) => { if (r.status() >= 400) page.problems.push(`${r.status()} ${r.url()}`); });
   await page.exposeFunction('__bridgeOpen', () => {
     bridge.current = bridgeTo ? bridgeTo(page) : null;
     if (bridge.current) bridge.current.open();
@@ -408,15 +425,178 @@ test('a port held elsewhere: the port error with its cause, buttons usable', asy
   assert.equal(await page.evaluate(() => document.activeElement.id), 'connect');
 });
 
-test('cancelling the chooser changes nothing and says so', async (ctx) => {
+test('cancelling the chooser changes nothing and says so once, beside Connect', async (ctx) => {
   const page = await ctx.page(null);
   await page.evaluate(() => window.__testPort.cancelChooser(true));
+  assert.equal(await page.$eval('#port', (p) => p.textContent), 'No port chosen. Press Connect.');
   await page.click('#btRead');
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-  assert.equal(await page.$eval('#status', (s) => s.textContent), 'No port was chosen.');
+  await page.waitForFunction(() => document.getElementById('port').textContent === 'No port was chosen.');
+  // One status: the older one is replaced, nothing else speaks of the port.
+  const said = await page.evaluate(() => Array.from(document.querySelectorAll('main p'))
+    .map((p) => p.textContent).filter((t) => /port/i.test(t) && !/APRS-IS/.test(t)));
+  assert.deepEqual(said, ['No port was chosen.']);
+  assert.equal(await page.$eval('#status', (s) => s.textContent), '');
+  // Where Connect is: within a line of it, on the first screen.
+  const place = await page.evaluate(() => ({
+    connect: document.getElementById('connect').getBoundingClientRect().toJSON(),
+    port: document.getElementById('port').getBoundingClientRect().toJSON(),
+    screen: window.innerHeight,
+  }));
+  assert.ok(place.port.top - place.connect.bottom < 40, JSON.stringify(place));
+  assert.ok(place.port.bottom <= place.screen, JSON.stringify(place));
   assert.equal(await dialogText(page), null);
   assert.equal((await events(page, 'open')).length, 0);
   assert.ok(await exchangeButtonsEnabled(page));
+});
+
+test('password boxes: a show/hide toggle each, with its name and pressed state', async (ctx) => {
+  const page = await ctx.page(null);
+  for (const [id, name] of [['edtWifiPASSWD', 'Show Wifi Password'],
+    ['edtaprspasswd', 'Show APRS-IS Password']]) {
+    const button = `#reveal-${id}`;
+    const state = () => page.evaluate((b, i) => ({
+      tag: document.querySelector(b).tagName,
+      name: document.querySelector(b).getAttribute('aria-label'),
+      pressed: document.querySelector(b).getAttribute('aria-pressed'),
+      type: document.getElementById(i).type,
+    }), button, id);
+    assert.deepEqual(await state(), { tag: 'BUTTON', name, pressed: 'false', type: 'password' });
+    await page.click(button);
+    assert.deepEqual(await state(), { tag: 'BUTTON', name, pressed: 'true', type: 'text' });
+    await page.focus(button);
+    await page.keyboard.press(' ');
+    assert.deepEqual(await state(), { tag: 'BUTTON', name, pressed: 'false', type: 'password' });
+  }
+});
+
+test('the page: its icon, the APRS-IS note, no browser errors, no axe-core violations', async (ctx) => {
+  const page = await ctx.page(null);
+  await page.waitForFunction(() => document.getElementById('aprs-note').textContent !== '');
+  const note = await page.$eval('#aprs-note', (n) => n.textContent);
+  assert.match(note, /^A browser cannot test the APRS-IS login/);
+  assert.equal(await page.$eval('#aprs-note code', (c) => c.textContent),
+    'igate-config aprs-test igate-settings.json');
+  const icon = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    const response = await fetch(link.href);
+    return { status: response.status, svg: (await response.text()).includes('<svg') };
+  });
+  assert.deepEqual(icon, { status: 200, svg: true });
+  assert.equal(await page.title(), 'ESP32 Quillon iGate Config');
+  // A hint on show, and the message box open, for the checker to see both.
+  await setBox(page, 'edtaprspasswd', '12345');
+  await page.waitForFunction(() => document.getElementById('hint-edtaprspasswd').textContent !== '');
+  const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  const check = async () => {
+    await page.evaluate(axe);
+    return page.evaluate(async () => (await window.axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  };
+  assert.deepEqual(await check(), []);
+  await page.evaluate(() => window.__testPort.cancelChooser(true));
+  await page.setViewport({ width: 360, height: 740 });
+  assert.deepEqual(await check(), []);
+  assert.deepEqual(page.problems, [], 'the browser logged errors');
+});
+
+test('the device monitor: lines without a restart, an exchange in it, secrets hidden, pause, clear, save, restart', async (ctx) => {
+  const sim = ctx.sim(['--status-interval', '300']);
+  const page = await ctx.page(sim);
+  const logText = () => page.$eval('#monitor-log', (l) => l.innerText);
+  const logHas = (text, timeout = 5000) => page.waitForFunction(
+    (t) => document.getElementById('monitor-log').innerText.includes(t), { timeout }, text);
+  await page.click('#connect');
+  await page.click('#monitor-start');
+  // The device's start-up log, with the times of day; opening touched no line.
+  await logHas('rst:0x1 (POWERON_RESET)');
+  await logHas('APRS-IS login: user N0CALL-10 pass');
+  assert.match(await logText(), /^\d\d:\d\d:\d\d\.\d\d\d /m);
+  assert.equal((await events(page, 'signals')).length, 0, 'watching does not pulse the lines');
+  assert.equal(await page.$eval('#monitor-start', (b) => b.textContent), 'Stop');
+
+  // A read while it watches: its traffic shows, the port stays open for it.
+  await page.click('#btRead');
+  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack',
+    { timeout: 5000 });
+  await logHas('> [print request] ^PRINTCONFIGS^');
+  await logHas('[settings reply]');
+  assert.ok(await exchangeButtonsEnabled(page));
+  assert.equal((await events(page, 'close')).length, 0, 'the monitor keeps the port');
+  // The boxes now hold the device's secrets: shown nowhere, the earlier login line included.
+  await page.waitForFunction(() => !document.getElementById('monitor-log').innerText.includes('13023'));
+  assert.match(await logText(), /pass \u2022\u2022\u2022\u2022 vers/);
+  assert.ok(!(await logText()).includes('correct-horse-battery'));
+  await logHas('Status: up');
+  // A write too: its frame shows with the secrets masked, the device's
+  // restart after it as well.
+  await page.click('#btWriteConfig');
+  assert.equal(await waitForDialog(page, 8000), 'Config uploaded!');
+  await dismiss(page);
+  await logHas('> [write frame] ^WRITECONFIGS^[HamShack');
+  await waitFor(() => sim.count('rx WRITECONFIGS ok') === 1, 3000, 'the device took the frame');
+  await page.waitForFunction(() => document.getElementById('monitor-log').innerText
+    .split('APRS-IS login: user').length === 3, { timeout: 8000 });
+  const afterWrite = await logText();
+  assert.ok(!afterWrite.includes('13023') && !afterWrite.includes('correct-horse-battery'), afterWrite);
+  assert.equal((await events(page, 'close')).length, 0, 'the monitor still has the port');
+  if (monitorShot) {
+    await page.setViewport({ width: 560, height: 1200 });
+    await (await page.$('main')).screenshot({ path: monitorShot });
+  }
+
+  // Pause keeps what is shown; the lines still come and show once it is off.
+  await page.click('#monitor-pause');
+  assert.equal(await page.$eval('#monitor-pause', (b) => b.getAttribute('aria-pressed')), 'true');
+  const paused = await logText();
+  const statuses = sim.count('tx STATUS');
+  await waitFor(() => sim.count('tx STATUS') >= statuses + 2, 5000, 'more status lines');
+  assert.equal(await logText(), paused);
+  await page.click('#monitor-pause');
+  await page.waitForFunction((before) => document.getElementById('monitor-log').innerText !== before,
+    {}, paused);
+
+  // Save downloads what is shown, secrets hidden.
+  await allowDownloads(page);
+  await page.click('#monitor-save');
+  const saved = path.join(downloads, 'igate-monitor.txt');
+  await waitFor(() => fs.existsSync(saved) && fs.statSync(saved).size > 0, 5000, 'the download');
+  const file = fs.readFileSync(saved, 'utf8');
+  assert.match(file, /rst:0x1 \(POWERON_RESET\)/);
+  assert.match(file, /\[settings reply\]/);
+  assert.ok(!file.includes('13023') && !file.includes('correct-horse-battery'), 'secrets in the file');
+
+  // Restart: the read's line pulse, DTR and RTS held 300 ms.
+  const linesBefore = signalTrail(await events(page)).length;
+  await page.click('#monitor-restart');
+  await waitFor(async () => signalTrail(await events(page)).length >= linesBefore + 4, 3000, 'the pulse');
+  const pulse = signalTrail(await events(page)).slice(-4);
+  assert.deepEqual(pulse.map((e) => `${e.line} ${e.on ? 'on' : 'off'}`),
+    ['DTR on', 'RTS on', 'DTR off', 'RTS off']);
+  const hold = pulse[2].at - pulse[1].at;
+  assert.ok(hold >= 295 && hold < 600, `held ${hold} ms, not 300`);
+
+  // Clear empties it; Stop lets the port go without touching the lines.
+  await page.click('#monitor-clear');
+  await page.waitForFunction(() => !document.getElementById('monitor-log').innerText.includes('POWERON'));
+  const signalsBefore = (await events(page, 'signals')).length;
+  await page.click('#monitor-start');
+  await waitFor(async () => (await events(page, 'close')).length === 1, 3000, 'the port closed');
+  assert.equal((await events(page, 'signals')).length, signalsBefore);
+  assert.equal(await page.$eval('#monitor-start', (b) => b.textContent), 'Watch');
+});
+
+test('the device monitor: a lost device adds a line and stops', async (ctx) => {
+  const sim = ctx.sim();
+  const page = await ctx.page(sim);
+  await page.click('#connect');
+  await page.click('#monitor-start');
+  await page.waitForFunction(() => document.getElementById('monitor-log').innerText.includes('rst:0x1'));
+  await page.evaluate(() => window.__testPort.unplug());
+  await page.waitForFunction(() => document.getElementById('monitor-log').innerText
+    .includes('The device was disconnected.'));
+  await page.waitForFunction(() => document.getElementById('monitor-start').textContent === 'Watch');
+  assert.ok(await page.$eval('#monitor-restart', (b) => b.disabled));
+  assert.equal(await dialogText(page), null, 'no message box for the monitor');
 });
 
 test('boxes: captions as labels, typing limits, digits only, the arrows stop at 0 and 20', async (ctx) => {
@@ -461,6 +641,9 @@ test('hints: a wrong passcode is marked with its reason; the helper fixes it', a
   await setBox(page, 'edtaprspasswd', '12345');
   await page.waitForFunction(() => document.getElementById('hint-edtaprspasswd').textContent !== '');
   assert.ok(await page.$eval('#edtaprspasswd', (i) => i.classList.contains('hinted')));
+  // Worded for the page's own control, the button right under the box.
+  assert.equal(await page.$eval('#hint-edtaprspasswd', (h) => h.textContent),
+    'The passcode does not belong to PY0XYZ: press the button under the box to use its passcode.');
   const helper = await page.$eval('#passcode-helper', (b) => b.textContent);
   assert.match(helper, /^Use the passcode for PY0XYZ: \d+$/);
   await page.click('#passcode-helper');
@@ -471,9 +654,7 @@ test('hints: a wrong passcode is marked with its reason; the helper fixes it', a
 
 test('settings files: save downloads the boxes, load fills them, a bad file changes nothing', async (ctx) => {
   const page = await ctx.page(null);
-  const downloads = path.join(work, 'downloads');
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await allowDownloads(page);
   await setBox(page, 'edtWifiSSID', 'Café');
   await page.click('#save-file');
   const saved = path.join(downloads, 'igate-settings.json');
@@ -486,11 +667,24 @@ test('settings files: save downloads the boxes, load fills them, a bad file chan
   const load = async (name, text) => {
     const file = path.join(work, name);
     fs.writeFileSync(file, text);
+    if (firefox) {
+      // Puppeteer's WebDriver BiDi has no file chooser: the picker gets the
+      // file as a drop would give it, and fires the same change event.
+      await page.evaluate((fileName, content) => {
+        const picker = document.getElementById('file-picker');
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([content], fileName, { type: 'application/json' }));
+        picker.files = transfer.files;
+        picker.dispatchEvent(new Event('change'));
+      }, name, text);
+      return;
+    }
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-file')]);
     await chooser.accept([file]);
   };
   await load('device.json', JSON.stringify(deviceSettings));
-  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack');
+  await page.waitForFunction(() => document.getElementById('edtWifiSSID').value === 'HamShack',
+    { polling: 50, timeout: 5000 });
   for (const [key, id] of Object.entries(boxes)) assert.equal(await value(page, id), deviceSettings[key], id);
 
   const before = await Promise.all(Object.values(boxes).map((id) => value(page, id)));
@@ -529,7 +723,24 @@ const watchdog = setTimeout(() => {
 (async () => {
   const server = await serve(path.resolve(pageDir));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
+  fs.mkdirSync(downloads);
+  const browser = await puppeteer.launch(firefox ? {
+    product: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    protocolTimeout: 30000,
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/json,text/plain',
+      // No downloads panel: it would take the keyboard from the page.
+      'browser.download.alwaysOpenPanel': false,
+      'browser.download.panel.shown': true,
+    },
+  } : {
     executablePath: chromium,
     headless: 'new',
     protocolTimeout: 30000,

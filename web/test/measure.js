@@ -1,6 +1,6 @@
 'use strict';
-// The page's size and load time: node test/measure.js PAGE_DIR SINGLE_FILE [RUNS]
-// Size: every file the page loads, gzip -9, in KiB. Load: from navigation
+// The page's load time: node test/measure.js PAGE_DIR SINGLE_FILE [RUNS]
+// (scripts/web.sh prints its size). Load: from navigation
 // start to the page being usable (boxes built, buttons wired; the
 // WebAssembly core compiled and running), median of RUNS loads in headless
 // Chromium from a local server. Also tells whether the one-file page opened
@@ -9,20 +9,13 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const [pageDir, singleFile, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 15);
 
-function gzipKiB(files) {
-  const bytes = files.reduce((sum, file) => sum + zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length, 0);
-  return (bytes / 1024).toFixed(1);
-}
-
 (async () => {
   const dir = path.resolve(pageDir);
-  const files = fs.readdirSync(dir).map((name) => path.join(dir, name));
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://x').pathname;
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -66,8 +59,6 @@ function gzipKiB(files) {
   await browser.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  console.log(`page size: ${gzipKiB(files)} KiB gzip -9 (${files.length} files)`);
-  console.log(`one-file page: ${gzipKiB([singleFile])} KiB gzip -9`);
   console.log(`load to usable: median ${times[times.length >> 1].toFixed(0)} ms, `
     + `min ${times[0].toFixed(0)}, max ${times[times.length - 1].toFixed(0)} (${runs} loads, no cache)`);
   console.log(`one-file page from file://: usable after ${fileReady.toFixed(0)} ms; `

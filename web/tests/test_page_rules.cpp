@@ -76,6 +76,40 @@ TEST(Hints, PasscodeHintNeverShowsAPasscode)
     const std::string text = FormatMessage(*hints[AprsPasscode]);
     EXPECT_EQ(text.find("13023"), std::string::npos);
     EXPECT_EQ(text.find("12345"), std::string::npos);
+    // The page offers the passcode with a button under the box, not a menu.
+    EXPECT_NE(text.find("button under the box"), std::string::npos) << text;
+    EXPECT_EQ(text.find("right-click"), std::string::npos) << text;
+}
+
+// A text the page shows by key, in English.
+std::string PageTextOf(const char *key)
+{
+    for (const PageText &text : PageTexts()) {
+        if (std::string(text.key) == key)
+            return FormatMessage(text.text);
+    }
+    ADD_FAILURE() << "no page text " << key;
+    return {};
+}
+
+TEST(PageTexts, KeysAreUniqueAndTheAprsIsNoteEndsWithTheCommandForTheSavedFile)
+{
+    std::set<std::string> keys;
+    for (const PageText &text : PageTexts()) {
+        EXPECT_TRUE(keys.insert(text.key).second) << text.key;
+        EXPECT_FALSE(FormatMessage(text.text).empty()) << text.key;
+    }
+    const std::string command = PageTextOf("aprsIsCommand");
+    EXPECT_EQ(command, "igate-config aprs-test " + PageTextOf("fileName"));
+    const std::string note = PageTextOf("aprsIsNote");
+    EXPECT_NE(note.find("cannot test the APRS-IS login"), std::string::npos) << note;
+    EXPECT_EQ(note.substr(note.size() - command.size()), command);
+}
+
+TEST(PageFields, EachSecretBoxNamesItsShowButtonAfterItsField)
+{
+    EXPECT_EQ(FormatMessage(RevealLabel(WifiPassword)), "Show Wifi Password");
+    EXPECT_EQ(FormatMessage(RevealLabel(AprsPasscode)), "Show APRS-IS Password");
 }
 
 struct PortCase
