@@ -1,4 +1,5 @@
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include "util/Utf8.h"
 
@@ -62,7 +63,7 @@ std::string_view CutToWidth(std::string_view text, std::size_t width)
     return text.substr(0, end);
 }
 
-std::string EncodeField(const FieldLayout &layout, const std::string &text)
+std::string EncodeField(const FieldRule &layout, const std::string &text)
 {
     std::string value(CutToWidth(text, layout.width));
     if (layout.upperCase) {
@@ -103,7 +104,7 @@ std::string EncodeConfigRecord(const ConfigTexts &texts)
     std::string record;
     record.reserve(kConfigRecordSize);
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        record += EncodeField(kConfigLayout[i], texts[i]);
+        record += EncodeField(kFieldRules[i], texts[i]);
     return record;
 }
 
@@ -156,7 +157,7 @@ DecodedRecord DecodeConfigRecord(std::string_view payload)
     if (payload.size() != kConfigRecordSize)
         return decoded;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         const std::string_view bytes = payload.substr(layout.offset, layout.width);
         if (field != MaxPacketsPerMinute) {
             decoded.texts[field] = std::string(TrimControlAndSpace(bytes));
@@ -176,7 +177,7 @@ ConfigTexts StoredTexts(const ConfigTexts &texts)
     const std::string record = EncodeConfigRecord(texts);
     ConfigTexts stored;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         const std::string_view bytes = std::string_view(record).substr(layout.offset, layout.width);
         stored[field] = std::string(TrimControlAndSpace(bytes));
         if (field == MaxPacketsPerMinute) {

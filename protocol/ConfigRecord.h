@@ -36,19 +36,6 @@ enum ConfigField : std::size_t {
 
 enum class FieldFill { SpacesRight, ZerosLeft };
 
-struct FieldLayout
-{
-    std::size_t offset;
-    std::size_t width;
-    FieldFill fill;
-    bool upperCase;          // a-z become A-Z when written
-    const char *displayName; // as the window labels it, for messages
-};
-
-// The record layout; encode and decode both use it. It is taken from the
-// field rules (protocol/FieldRules.h).
-extern const std::array<FieldLayout, kFieldCount> kConfigLayout;
-
 // The eight setting texts in record order.
 using ConfigTexts = std::array<std::string, kFieldCount>;
 

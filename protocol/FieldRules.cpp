@@ -6,16 +6,6 @@ namespace igate {
 
 namespace {
 
-constexpr std::array<FieldLayout, kFieldCount> MakeConfigLayout()
-{
-    std::array<FieldLayout, kFieldCount> layout{};
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldRule &rule = kFieldRules[i];
-        layout[i] = {rule.offset, rule.width, rule.fill, rule.upperCase, rule.name};
-    }
-    return layout;
-}
-
 constexpr char kRecordContext[] = "Record";
 
 // Every text that starts or ends a message on the line.
@@ -197,8 +187,6 @@ ArrowStep StepArrows(std::string_view shownText, int lastPosition, int delta, In
     const long long next = std::clamp(current + delta, low, high);
     return {static_cast<int>(next), next != current};
 }
-
-const std::array<FieldLayout, kFieldCount> kConfigLayout = MakeConfigLayout();
 
 std::optional<ConfigField> FieldForKey(std::string_view key)
 {

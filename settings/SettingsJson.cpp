@@ -20,7 +20,7 @@ constexpr std::array<SettingKey, kFieldCount> MakeSettingKeys()
 {
     std::array<SettingKey, kFieldCount> keys{};
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        keys[i] = {RuleOf(kFileKeyOrder[i]).key, kFileKeyOrder[i]};
+        keys[i] = {RuleOf(kShownOrder[i]).key, kShownOrder[i]};
     return keys;
 }
 

@@ -1,4 +1,5 @@
 #include "tools/SimDevice.h"
+#include "protocol/FieldRules.h"
 
 #include "checks/AprsChecks.h"
 
@@ -154,7 +155,7 @@ std::optional<ConfigTexts> DecodeWriteFrame(std::string_view frame)
     const std::string_view record = frame.substr(kWriteStart.size(), kConfigRecordSize);
     ConfigTexts texts;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldLayout &field = kConfigLayout[i];
+        const FieldRule &field = kFieldRules[i];
         texts[i] = std::string(TrimControlAndSpace(Slice(record, field.offset, field.width)));
     }
     return texts;

@@ -5,7 +5,7 @@
 
 #include "app/DisplayReach.h"
 #include "app/Startup.h"
-#include "ui/AppTitle.h"
+#include "util/AppTitle.h"
 
 #include <QApplication>
 #include <QFont>

@@ -4,6 +4,7 @@
 // compare whole exchanges against what the device must see.
 
 #include "exchange/ConfigExchanges.h"
+#include "protocol/FieldRules.h"
 #include "tests/support/WindowDefaults.h"
 #include "util/Invariant.h"
 
@@ -1000,7 +1001,7 @@ TEST_P(VerifyMismatchTest, NamesTheFieldAndShowsNoValue)
     const StoredDifferently &c = GetParam();
     useStoringDevice();
     stores = [&c](std::string record) {
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         record.replace(layout.offset, layout.width, c.storedAs);
         return record;
     };
@@ -1017,7 +1018,7 @@ TEST_P(VerifyMismatchTest, NamesTheFieldAndShowsNoValue)
     EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::Differs);
     EXPECT_EQ(outcome.differing, std::vector<ConfigField>{c.field});
     const std::string detail = JoinedDetails(window);
-    EXPECT_NE(detail.find(kConfigLayout[c.field].displayName), std::string::npos) << detail;
+    EXPECT_NE(detail.find(kFieldRules[c.field].name), std::string::npos) << detail;
     for (const std::string &secret : {kDefaults[WifiPassword], kDefaults[AprsPasscode]})
         EXPECT_EQ(detail.find(secret), std::string::npos) << "a secret shown: " << detail;
     EXPECT_EQ(window.fields, kDefaults);

@@ -4,6 +4,7 @@
 #include "monitor/MonitorText.h"
 #include "monitor/SerialMonitor.h"
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 #include "util/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +303,7 @@ void ExpectSecretsMasked(const std::string &text, std::string_view marker)
     const std::size_t record = at + marker.size();
     ASSERT_GE(text.size(), record + kConfigRecordSize) << text;
     for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         EXPECT_EQ(text.substr(record + layout.offset, layout.width), std::string(layout.width, '*'))
             << text;
     }

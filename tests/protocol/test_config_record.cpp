@@ -2,6 +2,7 @@
 // against byte fixtures written out by hand.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,9 @@ TEST(ConfigLayout, WindowLabelsAndPositions)
     };
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(kConfigLayout[i].offset, rows[i].offset);
-        EXPECT_EQ(kConfigLayout[i].width, rows[i].width);
-        EXPECT_STREQ(kConfigLayout[i].displayName, rows[i].name);
+        EXPECT_EQ(kFieldRules[i].offset, rows[i].offset);
+        EXPECT_EQ(kFieldRules[i].width, rows[i].width);
+        EXPECT_STREQ(kFieldRules[i].name, rows[i].name);
     }
 }
 
@@ -144,7 +145,7 @@ TEST(EncodeConfigRecord, FieldTextsAreWrittenAsTyped)
         const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
         // The other fields stay where they were.
         EXPECT_EQ(record.substr(0, layout.offset), std::string(kDefaultRecord, layout.offset));
@@ -196,7 +197,7 @@ TEST(EncodeConfigRecord, OverlongTextIsCutAtACharacterBoundary)
         const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
         EXPECT_EQ(BuildWriteFrame(texts).size(), 218u);
 
@@ -435,7 +436,7 @@ TEST(DecodeConfigRecord, TrimsBlanksAndControlBytesOnly)
     };
     std::string payload;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        ASSERT_EQ(fields[i].size(), kConfigLayout[i].width) << i;
+        ASSERT_EQ(fields[i].size(), kFieldRules[i].width) << i;
         payload += fields[i];
     }
 

@@ -22,9 +22,9 @@ TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
         EXPECT_EQ(rule.field, i);
         EXPECT_EQ(rule.offset, offset) << rule.key;
         offset += rule.width;
-        EXPECT_EQ(kConfigLayout[i].offset, rule.offset);
-        EXPECT_EQ(kConfigLayout[i].width, rule.width);
-        EXPECT_EQ(kConfigLayout[i].upperCase, rule.upperCase);
+        EXPECT_EQ(kFieldRules[i].offset, rule.offset);
+        EXPECT_EQ(kFieldRules[i].width, rule.width);
+        EXPECT_EQ(kFieldRules[i].upperCase, rule.upperCase);
         EXPECT_EQ(FieldForKey(rule.key), rule.field);
         EXPECT_TRUE(keys.insert(rule.key).second) << rule.key;
         // The window never lets more characters in than the field has bytes.

@@ -4,6 +4,7 @@
 // protocol library, so the simulator's tests do not check it against itself.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +23,7 @@ inline constexpr std::array<std::size_t, 8> kHandWidths = {30, 50, 30, 10, 10, 5
 // layout table), tests that need it skip themselves.
 inline bool RecordCodeAvailable()
 {
-    return kConfigLayout[WifiSsid].width != 0;
+    return kFieldRules[WifiSsid].width != 0;
 }
 
 #define SKIP_UNTIL_RECORD_CODE()                                                                   \

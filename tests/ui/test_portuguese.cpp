@@ -339,8 +339,9 @@ void PortugueseTest::captionsAndDeviceMessagesStay()
     TForm1 form;
     QStringList messages;
     form.setMessagePresenter([&](const QString &message) { messages << message; });
-    QCOMPARE(form.Label2->text(), QStringLiteral("Wifi SSID:"));
-    QCOMPARE(form.Label10->text(), QStringLiteral("Max Packets TX on Minute:"));
+    QCOMPARE(form.fieldCaption(igate::WifiSsid)->text(), QStringLiteral("Wifi SSID:"));
+    QCOMPARE(form.fieldCaption(igate::MaxPacketsPerMinute)->text(),
+             QStringLiteral("Max Packets TX on Minute:"));
     QCOMPARE(form.btRead->text(), QStringLiteral("Read Config"));
     QCOMPARE(form.btWriteConfig->text(), QStringLiteral("Write Config"));
     QCOMPARE(form.Label13->text(), QStringLiteral("reading"));
