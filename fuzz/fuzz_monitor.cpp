@@ -151,7 +151,7 @@ void CheckRecordSecretsMasked(const std::vector<Read> &reads, const std::vector<
                 hidden += masked[r].bytes[i];
             }
         }
-        for (const std::string_view marker : {kReplyStart, std::string_view("^WRITECONFIGS^[")}) {
+        for (const std::string_view marker : {kReplyStart, kWriteFrameStart}) {
             for (std::size_t at = plain.find(marker); at != std::string::npos;
                  at = plain.find(marker, at + 1)) {
                 const std::size_t start = at + marker.size();

@@ -1,6 +1,7 @@
 #include "protocol/ConfigRecord.h"
 #include "protocol/FieldRules.h"
 
+#include "util/Ascii.h"
 #include "util/Utf8.h"
 
 #include <limits>
@@ -8,9 +9,6 @@
 namespace igate {
 
 namespace {
-
-constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^\n";
-constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
 
 // Cuts text into views at separator; the pieces point into text. Shared by
 // SplitText and the reply search so that both see the same pieces, without
@@ -66,12 +64,8 @@ std::string_view CutToWidth(std::string_view text, std::size_t width)
 std::string EncodeField(const FieldRule &layout, const std::string &text)
 {
     std::string value(CutToWidth(text, layout.width));
-    if (layout.upperCase) {
-        for (char &c : value) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    if (layout.upperCase)
+        value = AsciiUpperCase(value);
     const std::size_t missing = layout.width - value.size();
     if (layout.fill == FieldFill::ZerosLeft)
         value.insert(0, missing, '0');
@@ -111,16 +105,18 @@ std::string EncodeConfigRecord(const ConfigTexts &texts)
 std::string BuildWriteFrame(const ConfigTexts &texts)
 {
     std::string frame;
-    frame.reserve(kWriteFrameStart.size() + kConfigRecordSize + kWriteEnd.size());
+    frame.reserve(kWriteFrameStart.size() + kConfigRecordSize + kWriteFrameEnd.size() + 1);
     frame += kWriteFrameStart;
     frame += EncodeConfigRecord(texts);
-    frame += kWriteEnd;
+    frame += kWriteFrameEnd;
+    frame += kFrameEnd;
     return frame;
 }
 
 std::string_view PrintRequest()
 {
-    return kPrintRequest;
+    static const std::string request = std::string(kPrintMarker) + kFrameEnd;
+    return request;
 }
 
 bool HasConfigReply(std::string_view buffer)

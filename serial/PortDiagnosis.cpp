@@ -1,5 +1,6 @@
 #include "serial/PortDiagnosis.h"
 
+#include "util/Ascii.h"
 #include "util/ShownName.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ Message AsIs(const std::string &value)
 std::string CommandWord(const std::string &path)
 {
     const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        return IsAsciiLetterOrDigit(c)
                || std::string_view("/._-+:,@").find(c) != std::string_view::npos;
     });
     if (plain)
@@ -416,7 +417,7 @@ std::optional<long> LockFilePid(std::string_view content)
         ++at;
     const std::size_t digitsStart = at;
     long pid = 0;
-    while (at < content.size() && content[at] >= '0' && content[at] <= '9') {
+    while (at < content.size() && IsAsciiDigit(content[at])) {
         pid = pid * 10 + (content[at] - '0');
         if (pid > kHighestPid)
             return std::nullopt;

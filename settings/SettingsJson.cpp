@@ -1,5 +1,7 @@
 #include "settings/SettingsJson.h"
 
+#include "util/Ascii.h"
+
 #include "util/NearestName.h"
 #include "util/ShownName.h"
 #include "util/Utf8.h"
@@ -40,8 +42,7 @@ bool IsWholeNumberText(std::string_view text)
 {
     if (!text.empty() && text.front() == '-')
         text.remove_prefix(1);
-    return !text.empty()
-           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return IsAsciiDigits(text);
 }
 
 std::optional<std::string> HexBytes(std::string_view hex)

@@ -561,7 +561,7 @@ TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)
     exchanges.writeConfig();
 
     const std::vector<std::string> expected
-        = {"0 message Wifi SSID is too long for the device: 60 bytes, at most 30."};
+        = {"0 message Wifi SSID cannot be sent to the device: at most 30 bytes, not 60."};
     EXPECT_EQ(timeline.events, expected);
     EXPECT_FALSE(link.isOpen());
 }

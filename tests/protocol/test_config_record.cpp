@@ -230,18 +230,6 @@ TEST(FindUnencodableField, NamesTheFirstFieldThatDoesNotFit)
     EXPECT_EQ(refusal->bytes, 52u);
 }
 
-TEST(DescribeRefusal, TooLongNamesFieldBytesAndWidth)
-{
-    const auto tooLong = [](ConfigField field, std::size_t bytes) {
-        return FormatMessage(DescribeRefusal({field, RefusalReason::TooLong, bytes, {}}));
-    };
-    EXPECT_EQ(tooLong(WifiSsid, 60), "Wifi SSID is too long for the device: 60 bytes, at most 30.");
-    EXPECT_EQ(tooLong(AprsFilter, 51),
-              "APRS-IS Filter Command is too long for the device: 51 bytes, at most 50.");
-    EXPECT_EQ(tooLong(MaxPacketsPerMinute, 3),
-              "Max Packets TX on Minute is too long for the device: 3 bytes, at most 2.");
-}
-
 // ---------------------------------------------------------------------------
 // SplitText
 

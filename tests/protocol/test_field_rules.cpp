@@ -167,24 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalWords{"too_long",
                      {WifiSsid, R::TooLong, 60, ""},
-                     "Wifi SSID is too long for the device: 60 bytes, at most 30.",
+                     "Wifi SSID cannot be sent to the device: at most 30 bytes, not 60.",
                      "at most 30 bytes, not 60"},
         RefusalWords{"marker",
                      {AprsFilter, R::Marker, 0, "]^"},
-                     "APRS-IS Filter Command holds \"]^\", which the device takes for the start or "
-                     "end of a message: it cannot be sent.",
+                     "APRS-IS Filter Command cannot be sent to the device: holds \"]^\", which "
+                     "the device takes for the start or end of a message.",
                      "holds \"]^\", which the device takes for the start or end of a message"},
         RefusalWords{"line_end",
                      {WifiPassword, R::LineEnd, 0, ""},
-                     "Wifi Password holds a line end (CR or LF), which the device cannot store.",
+                     "Wifi Password cannot be sent to the device: holds a line end (CR or LF), "
+                     "which the device cannot store.",
                      "holds a line end (CR or LF), which the device cannot store"},
         RefusalWords{"zero_byte",
                      {AprsServer, R::ZeroByte, 0, ""},
-                     "APRS-IS Server holds a zero byte, which the device cannot store.",
+                     "APRS-IS Server cannot be sent to the device: holds a zero byte, which the "
+                     "device cannot store.",
                      "holds a zero byte, which the device cannot store"},
         RefusalWords{"not_an_integer",
                      {MaxPacketsPerMinute, R::NotAnInteger, 3, ""},
-                     "Max Packets TX on Minute must be a whole number from -9 to 99.",
+                     "Max Packets TX on Minute cannot be sent to the device: a whole number from "
+                     "-9 to 99.",
                      "a whole number from -9 to 99"}),
     [](const auto &info) { return std::string(info.param.name); });
 
