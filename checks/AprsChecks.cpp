@@ -32,15 +32,16 @@ enum class CallProblem { None, Empty, BadChar, Length, NoDigit, NoSsid, BadSsid,
 struct CallJudgement
 {
     CallProblem problem = CallProblem::None;
-    std::string detail; // the character, length, call or SSID concerned
+    std::string detail; // the length, call or SSID concerned
     std::string value;  // LeadingZero: the SSID without its zeros
+    Message character;  // BadChar: the character, worded
 };
 
 CallJudgement JudgeBaseCall(std::string_view call)
 {
     for (const char c : call) {
         if (!IsAsciiLetterOrDigit(c))
-            return {CallProblem::BadChar, DescribeChar(c), {}};
+            return {CallProblem::BadChar, {}, {}, DescribeChar(c)};
     }
     if (call.size() < kMinCallLength || call.size() > kMaxCallLength)
         return {CallProblem::Length, std::to_string(call.size()), {}};
@@ -86,7 +87,7 @@ Hint WordForLogin(const CallJudgement &j)
     case CallProblem::BadChar:
         return HintText(IGATE_TR("Hints", "The login may only hold letters and digits before the "
                                           "SSID, not %1."),
-                        j.detail);
+                        j.character);
     case CallProblem::Length:
         return HintText(IGATE_TR("Hints", "The callsign of the login must have 3 to 6 letters and "
                                           "digits, not %1."),
@@ -119,7 +120,7 @@ Hint WordForCallsign(const CallJudgement &j)
     case CallProblem::BadChar:
         return HintText(IGATE_TR("Hints", "A callsign may only hold letters and digits before "
                                           "the SSID, not %1."),
-                        j.detail);
+                        j.character);
     case CallProblem::Length:
         return HintText(IGATE_TR("Hints", "A callsign must have 3 to 6 letters and digits "
                                           "before the SSID, not %1."),
