@@ -5,7 +5,7 @@
 
 #include "checks/BoxHints.h"
 #include "exchange/ConfigExchanges.h"
-#include "serial/UsbBridges.h"
+#include "serial/core/UsbBridges.h"
 #include "settings/SettingsJson.h"
 #include "web/bind/WebAdapters.h"
 #include "web/core/PageRules.h"

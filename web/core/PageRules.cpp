@@ -1,7 +1,7 @@
 #include "web/core/PageRules.h"
 
 #include "checks/AprsChecks.h"
-#include "serial/UsbBridges.h"
+#include "serial/core/UsbBridges.h"
 
 #include <algorithm>
 #include <cstdio>
