@@ -183,8 +183,6 @@ void TForm1::createLabels()
     Label1->setFont(labelFont(QStringLiteral("Arial"), 21, false));
     Label8 = addLabel("Label8", {60, 184, 191, 19}, QStringLiteral("iGate Internet > RF Filters"));
     Label8->setFont(labelFont(QStringLiteral("Arial"), 16, false));
-    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
-
     Label12 = new LinkLabel(this);
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->setGeometry(-16, 320, 315, 18);
@@ -202,7 +200,7 @@ void TForm1::createLabels()
 
     // The reading indicator is fitted when a read first shows it: measuring it
     // now would look up its typewriter font, which the first paint never needs.
-    for (QLabel *label : {Label1, Label8, Label11})
+    for (QLabel *label : {Label1, Label8})
         fitToText(label);
 }
 
@@ -225,6 +223,10 @@ void TForm1::createFields()
         captions_[field] = caption;
         edits_[field] = edit;
     }
+    // A screen reader reads the heading before the filter's caption.
+    Label8->stackUnder(fieldCaption(igate::AprsFilter));
+    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
+    fitToText(Label11);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 
     // The packet count is set with the arrows only.

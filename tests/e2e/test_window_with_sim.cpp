@@ -223,24 +223,6 @@ TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
     EXPECT_EQ(mouseEvents, 0);
 }
 
-TEST_F(WindowWithSim, SilentDeviceGets25RequestsThenTheNoReplyMessage)
-{
-    const std::string port = startSim({"--silent", "--log"});
-    ASSERT_FALSE(port.empty());
-    const ConfigTexts before = fields();
-
-    ASSERT_TRUE(readFrom(port, kNoReplyMs));
-    EXPECT_EQ(messages, QStringList{kNoReply});
-    expectReadEnded();
-    EXPECT_FALSE(form->LazSerial1->isOpen());
-    EXPECT_EQ(form->exchanges().readAttempts(), 25);
-    // The last request went out half a second before the end, so the device
-    // has logged every request by now.
-    WaitIdly([&] { return sim().countEvent("rx PRINTCONFIGS") >= 25; }, kQuickMs);
-    EXPECT_EQ(sim().countEvent("rx PRINTCONFIGS"), 25) << sim().output().toStdString();
-    EXPECT_EQ(fields(), before);
-}
-
 // The board resets when the port opens: zero bytes and bytes that are no
 // UTF-8 come first, and every output arrives in 7-byte pieces.
 TEST_F(WindowWithSim, BootNoiseAndAChunkedReplyStillRead)

@@ -661,6 +661,7 @@ TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
     EXPECT_FALSE(window.shown[0].indicatorVisible) << "hidden before the box";
     EXPECT_FALSE(window.locked);
     EXPECT_EQ(exchanges.readAttempts(), 25);
+    EXPECT_TRUE(eventsMatching("fields").empty()) << "the fields keep what they held";
 }
 
 TEST_F(ExchangeFixture, ReplyPrintedBeforeTheFirstTickNeedsNoRequest)

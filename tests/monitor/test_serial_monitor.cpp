@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ struct LinesCase
     std::vector<std::string> lines; // finished lines
     std::string underWay;           // the line under way afterwards, or "<none>"
 };
+
+// ctest and failures name the case.
+void PrintTo(const LinesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BytesToLines : public ::testing::TestWithParam<LinesCase>
 {
@@ -377,6 +385,12 @@ struct SecretCase
     std::vector<std::string> lines;
     std::string underWay;
 };
+
+// ctest and failures name the case.
+void PrintTo(const SecretCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SecretValues : public ::testing::TestWithParam<SecretCase>
 {

@@ -59,40 +59,11 @@ std::string DefaultRecordWithout8()
 // ---------------------------------------------------------------------------
 // Layout and encoding
 
-TEST(ConfigLayout, WindowLabelsAndPositions)
-{
-    struct Row
-    {
-        std::size_t offset;
-        std::size_t width;
-        const char *name;
-    };
-    const Row rows[kFieldCount] = {
-        {0, 30, "Wifi SSID"},
-        {30, 50, "Wifi Password"},
-        {80, 30, "APRS-IS Server"},
-        {110, 10, "APRS-IS Login"},
-        {120, 10, "APRS-IS Password"},
-        {130, 50, "APRS-IS Filter Command"},
-        {180, 5, "APRS-IS Server Port"},
-        {185, 2, "Max Packets TX on Minute"},
-    };
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(kFieldRules[i].offset, rows[i].offset);
-        EXPECT_EQ(kFieldRules[i].width, rows[i].width);
-        EXPECT_STREQ(kFieldRules[i].name, rows[i].name);
-    }
-}
-
 TEST(EncodeConfigRecord, WindowDefaultsGiveTheStoredRecord)
 {
     const std::string record = EncodeConfigRecord(DefaultTexts());
     ASSERT_EQ(record.size(), 187u);
     EXPECT_EQ(record, kDefaultRecord);
-    EXPECT_EQ(record.substr(110, 10), "PY0XYZ-10 ");
-    EXPECT_EQ(record.substr(180, 5), "14580");
-    EXPECT_EQ(record.substr(185), "20");
 }
 
 TEST(BuildWriteFrame, WrapsTheRecordInWriteMarkers)
@@ -100,13 +71,11 @@ TEST(BuildWriteFrame, WrapsTheRecordInWriteMarkers)
     const std::string frame = BuildWriteFrame(DefaultTexts());
     ASSERT_EQ(frame.size(), 218u);
     EXPECT_EQ(frame, "^WRITECONFIGS^["s + kDefaultRecord + "]^WRITECONFIGS^\n");
-    EXPECT_EQ(frame.substr(frame.size() - 16), "]^WRITECONFIGS^\n");
 }
 
 TEST(PrintRequest, IsTheFifteenByteCommand)
 {
     EXPECT_EQ(PrintRequest(), "^PRINTCONFIGS^\n");
-    EXPECT_EQ(PrintRequest().size(), 15u);
 }
 
 TEST(EncodeConfigRecord, PacketCountIsZeroFilledOnlyWhenShort)

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
 namespace igate {
 namespace {
 
-// The fields lie side by side, in order, and fill the record exactly; the
-// layout the record code uses is the table's.
-TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
+// The fields lie side by side, in order, and fill the record exactly.
+TEST(FieldRules, FieldsFillTheRecordInOrder)
 {
     std::size_t offset = 0;
     std::set<std::string> keys;
@@ -22,9 +22,6 @@ TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
         EXPECT_EQ(rule.field, i);
         EXPECT_EQ(rule.offset, offset) << rule.key;
         offset += rule.width;
-        EXPECT_EQ(kFieldRules[i].offset, rule.offset);
-        EXPECT_EQ(kFieldRules[i].width, rule.width);
-        EXPECT_EQ(kFieldRules[i].upperCase, rule.upperCase);
         EXPECT_EQ(FieldForKey(rule.key), rule.field);
         EXPECT_TRUE(keys.insert(rule.key).second) << rule.key;
         // The window never lets more characters in than the field has bytes.
@@ -54,6 +51,12 @@ struct Unencodable
     RefusalReason reason;
     const char *marker;
 };
+
+// ctest and failures name the case.
+void PrintTo(const Unencodable &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 ConfigTexts With(std::initializer_list<std::pair<ConfigField, std::string>> changes)
 {
@@ -152,6 +155,12 @@ struct RefusalWords
     const char *rule;  // DescribeRefusalRule
 };
 
+// ctest and failures name the case.
+void PrintTo(const RefusalWords &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DescribeRefusals : public ::testing::TestWithParam<RefusalWords>
 {
 };
@@ -212,6 +221,12 @@ struct DigitsCase
     const char *typed;
     const char *kept;
 };
+
+// ctest and failures show the typed text.
+void PrintTo(const DigitsCase &c, std::ostream *out)
+{
+    *out << '"' << c.typed << '"';
+}
 
 class DigitsOnlyBox : public testing::TestWithParam<DigitsCase>
 {

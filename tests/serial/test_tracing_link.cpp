@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using namespace igate;
@@ -198,6 +203,11 @@ struct SecretCase
     bool writeFrame; // a write frame, else a reply
 };
 
+void PrintTo(const SecretCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class TracedSecrets
     : public Tracing
     , public ::testing::WithParamInterface<SecretCase>
@@ -310,6 +320,11 @@ struct MarkerInValue
     const char *value;
 };
 
+void PrintTo(const MarkerInValue &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SecretsWithAMarkerInAValue : public ::testing::TestWithParam<MarkerInValue>
 {
 };
@@ -348,3 +363,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace igate::test
