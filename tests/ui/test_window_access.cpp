@@ -450,10 +450,11 @@ void WindowAccessTest::narrowBoxUnderlinesItsHint()
 {
     QVERIFY(!form->fieldHints()->markAction(igate::MaxPacketsPerMinute));
     QVERIFY(!form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
+    const QRect designed = form->fieldEdit(igate::MaxPacketsPerMinute)->geometry();
     form->setConfigText(igate::MaxPacketsPerMinute, "0");
     QVERIFY(!form->fieldHints()->hint(igate::MaxPacketsPerMinute).isEmpty());
     QVERIFY(form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
-    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->geometry(), QRect(168, 253, 32, 23));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->geometry(), designed);
     QTest::mouseClick(form->UpDown1->upButton(), Qt::LeftButton);
     QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QStringLiteral("1"));
     QVERIFY(!form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
