@@ -3,7 +3,7 @@
 #include "app/AppIcon.h"
 #include "i18n/Translate.h"
 #include "ui/AfterFirstPaint.h"
-#include "ui/AppTitle.h"
+#include "util/AppTitle.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
 

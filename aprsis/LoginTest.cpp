@@ -2,8 +2,8 @@
 
 #include "aprsis/AprsIsLines.h"
 #include "checks/AprsChecks.h"
-#include "checks/CheckText.h"
 #include "protocol/FieldRules.h"
+#include "util/Ascii.h"
 
 namespace igate::aprsis {
 
@@ -44,7 +44,7 @@ std::string TestLoginFor(std::string_view igateLogin)
     const std::size_t dash = igateLogin.find('-');
     const std::string_view ssid
         = dash == std::string_view::npos ? std::string_view() : igateLogin.substr(dash + 1);
-    const std::optional<long> igateSsid = checks::DigitsValue(ssid, kTestSsid);
+    const std::optional<long long> igateSsid = DecimalValue(ssid, kTestSsid);
     const int testSsid = igateSsid && *igateSsid == kTestSsid ? kTestSsidIfTaken : kTestSsid;
     return callsign + "-" + std::to_string(testSsid);
 }
@@ -81,7 +81,7 @@ PreparedTest PrepareLoginTest(const ConfigTexts &texts, int seconds, std::string
                                            "character."),
                         NameOf(AprsServer)));
 
-    const std::optional<long> port = checks::DigitsValue(stored[AprsServerPort], 65535);
+    const std::optional<long long> port = DecimalValue(stored[AprsServerPort], 65535);
     if (!port || *port == 0)
         return Refuse(MakeMessage(kContext,
                                   IGATE_TR("AprsIs", "%1 is not a port number from 1 to 65535."),

@@ -1,6 +1,6 @@
 #include "aprsis/LoginTestSession.h"
 
-#include "checks/CheckText.h"
+#include "util/Ascii.h"
 #include "util/Utf8.h"
 
 #include <algorithm>
@@ -202,7 +202,7 @@ void LoginTestSession::handleComment(const std::string &line)
     }
     if (result_.stage == Stage::Login) {
         const std::optional<LoginResponse> response = ParseLoginResponse(line);
-        if (!response || checks::Upper(response->login) != plan_.testLogin) {
+        if (!response || AsciiUpperCase(response->login) != plan_.testLogin) {
             result_.lastComment = PrintableText(line);
             return;
         }

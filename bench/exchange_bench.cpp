@@ -241,15 +241,16 @@ public:
         messages_.clear();
         auto *ended = new EnabledStamp(form_.btRead);
         double filledAt = 0;
-        const auto filled = QObject::connect(form_.edtWifiSSID, &QLineEdit::textChanged,
-                                             [&filledAt] { filledAt = NowS(); });
+        const auto filled
+            = QObject::connect(form_.fieldEdit(igate::WifiSsid), &QLineEdit::textChanged,
+                               [&filledAt] { filledAt = NowS(); });
         std::vector<double> toFilled;
         std::vector<double> toClosed;
         std::vector<double> lastByteToClose;
         std::vector<double> requestToClose;
         StallMeter stall;
         for (int i = 0; i < count; ++i) {
-            form_.edtWifiSSID->clear();
+            form_.fieldEdit(igate::WifiSsid)->clear();
             filledAt = 0;
             const double clicked = NowS();
             stall.start();

@@ -70,11 +70,11 @@ int main(int argc, char *argv[])
     // Started once the window is up, as a user would.
     WaitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000);
     WaitFor([] { return false; }, 300);
-    form.edtAPRSServer->setText(QStringLiteral("127.0.0.1"));
-    form.EdtAPRSSVPort->setText(QString::number(server.port()));
-    form.edtaprsLogin->setText(QStringLiteral("N0CALL-10"));
-    form.edtaprspasswd->setText(QStringLiteral("13023"));
-    form.edtFilter->setText(QStringLiteral("m/50"));
+    form.fieldEdit(igate::AprsServer)->setText(QStringLiteral("127.0.0.1"));
+    form.fieldEdit(igate::AprsServerPort)->setText(QString::number(server.port()));
+    form.fieldEdit(igate::AprsLogin)->setText(QStringLiteral("N0CALL-10"));
+    form.fieldEdit(igate::AprsPasscode)->setText(QStringLiteral("13023"));
+    form.fieldEdit(igate::AprsFilter)->setText(QStringLiteral("m/50"));
     auto *loginTest = form.findChild<LoginTestAction *>();
     loginTest->setCountSeconds(seconds);
     loginTest->action()->trigger();

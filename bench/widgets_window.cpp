@@ -8,7 +8,7 @@
 
 #include "bench/FirstPaint.h"
 #include "protocol/FieldRules.h"
-#include "ui/AppTitle.h"
+#include "util/AppTitle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,14 +55,9 @@ QLineEdit *AddEdit(QWidget *window, const QRect &rect, const char *text)
     return edit;
 }
 
-const char *CaptionOf(igate::ConfigField field)
+QRect Place(const igate::DesignRect &rect)
 {
-    return igate::RuleOf(field).caption;
-}
-
-const char *DefaultOf(igate::ConfigField field)
-{
-    return igate::RuleOf(field).defaultText;
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 } // namespace
@@ -83,23 +78,10 @@ int main(int argc, char *argv[])
 
     QLabel *title = AddLabel(&window, {64, 8, 187, 24}, "ESP32 APRS iGate");
     title->setFont(BoldFont(QStringLiteral("Arial"), 21, false));
-    const std::pair<QRect, const char *> captions[] = {
-        {{8, 40, 50, 15}, CaptionOf(igate::WifiSsid)},
-        {{160, 40, 77, 15}, CaptionOf(igate::WifiPassword)},
-        {{8, 88, 80, 15}, CaptionOf(igate::AprsServer)},
-        {{160, 88, 105, 15}, CaptionOf(igate::AprsServerPort)},
-        {{8, 136, 78, 15}, CaptionOf(igate::AprsLogin)},
-        {{160, 136, 98, 15}, CaptionOf(igate::AprsPasscode)},
-        {{60, 184, 191, 19}, "iGate Internet > RF Filters"},
-        {{8, 208, 134, 15}, CaptionOf(igate::AprsFilter)},
-        {{8, 256, 143, 15}, CaptionOf(igate::MaxPacketsPerMinute)},
-        {{8, 280, 31, 15}, "Serial:"},
-    };
-    QList<QLabel *> labels{title};
-    for (const auto &[rect, text] : captions)
-        labels << AddLabel(&window, rect, text);
-    labels.at(7)->setFont(BoldFont(QStringLiteral("Arial"), 16, false));
-    for (QLabel *label : labels)
+    QLabel *heading = AddLabel(&window, {60, 184, 191, 19}, "iGate Internet > RF Filters");
+    heading->setFont(BoldFont(QStringLiteral("Arial"), 16, false));
+    QLabel *serial = AddLabel(&window, {8, 280, 31, 15}, "Serial:");
+    for (QLabel *label : {title, heading, serial})
         FitToText(label);
 
     QLabel *link = AddLabel(&window, {-16, 320, 315, 18}, "WWW.EXAMPLE.ORG");
@@ -114,16 +96,17 @@ int main(int argc, char *argv[])
     SetTextColor(reading, 0xFF0000);
     reading->hide();
 
-    QLineEdit *first = AddEdit(&window, {8, 56, 136, 23}, DefaultOf(igate::WifiSsid));
-    AddEdit(&window, {160, 56, 136, 23}, DefaultOf(igate::WifiPassword))
-        ->setEchoMode(QLineEdit::Password);
-    AddEdit(&window, {8, 104, 136, 23}, DefaultOf(igate::AprsServer));
-    AddEdit(&window, {160, 104, 136, 23}, DefaultOf(igate::AprsServerPort));
-    AddEdit(&window, {8, 152, 136, 23}, DefaultOf(igate::AprsLogin));
-    AddEdit(&window, {160, 152, 136, 23}, DefaultOf(igate::AprsPasscode))
-        ->setEchoMode(QLineEdit::Password);
-    AddEdit(&window, {8, 224, 288, 23}, DefaultOf(igate::AprsFilter));
-    AddEdit(&window, {168, 253, 32, 23}, DefaultOf(igate::MaxPacketsPerMinute))->setReadOnly(true);
+    QLineEdit *first = nullptr;
+    for (const igate::ConfigField field : igate::kShownOrder) {
+        const igate::FieldRule &rule = igate::RuleOf(field);
+        FitToText(AddLabel(&window, Place(rule.design.captionRect), rule.caption));
+        QLineEdit *edit = AddEdit(&window, Place(rule.design.boxRect), rule.defaultText);
+        if (rule.secret)
+            edit->setEchoMode(QLineEdit::Password);
+        edit->setReadOnly(rule.typingLimit == 0);
+        if (!first)
+            first = edit;
+    }
     AddEdit(&window, {8, 296, 106, 23}, "COM1");
 
     // The arrows beside the packet count: two arrow buttons in one widget.

@@ -2,6 +2,7 @@
 
 #include "checks/CheckText.h"
 #include "protocol/FieldRules.h"
+#include "util/Ascii.h"
 
 namespace igate {
 
@@ -31,23 +32,24 @@ enum class CallProblem { None, Empty, BadChar, Length, NoDigit, NoSsid, BadSsid,
 struct CallJudgement
 {
     CallProblem problem = CallProblem::None;
-    std::string detail; // the character, length, call or SSID concerned
+    std::string detail; // the length, call or SSID concerned
     std::string value;  // LeadingZero: the SSID without its zeros
+    Message character;  // BadChar: the character, worded
 };
 
 CallJudgement JudgeBaseCall(std::string_view call)
 {
     for (const char c : call) {
-        if (!IsAlnum(c))
-            return {CallProblem::BadChar, DescribeChar(c), {}};
+        if (!IsAsciiLetterOrDigit(c))
+            return {CallProblem::BadChar, {}, {}, DescribeChar(c)};
     }
     if (call.size() < kMinCallLength || call.size() > kMaxCallLength)
         return {CallProblem::Length, std::to_string(call.size()), {}};
     bool hasDigit = false;
     for (const char c : call)
-        hasDigit = hasDigit || IsDigit(c);
+        hasDigit = hasDigit || IsAsciiDigit(c);
     if (!hasDigit)
-        return {CallProblem::NoDigit, Upper(call), {}};
+        return {CallProblem::NoDigit, AsciiUpperCase(call), {}};
     return {};
 }
 
@@ -55,9 +57,9 @@ CallJudgement JudgeSsid(std::string_view ssid)
 {
     if (ssid.empty())
         return {CallProblem::NoSsid, {}, {}};
-    const std::optional<long> value = DigitsValue(ssid, kMaxSsid);
+    const std::optional<long long> value = DecimalValue(ssid, kMaxSsid);
     if (!value)
-        return {CallProblem::BadSsid, Upper(ssid), {}};
+        return {CallProblem::BadSsid, AsciiUpperCase(ssid), {}};
     if (ssid.size() > 1 && ssid.front() == '0')
         return {CallProblem::LeadingZero, std::string(ssid), std::to_string(*value)};
     return {};
@@ -85,7 +87,7 @@ Hint WordForLogin(const CallJudgement &j)
     case CallProblem::BadChar:
         return HintText(IGATE_TR("Hints", "The login may only hold letters and digits before the "
                                           "SSID, not %1."),
-                        j.detail);
+                        j.character);
     case CallProblem::Length:
         return HintText(IGATE_TR("Hints", "The callsign of the login must have 3 to 6 letters and "
                                           "digits, not %1."),
@@ -118,7 +120,7 @@ Hint WordForCallsign(const CallJudgement &j)
     case CallProblem::BadChar:
         return HintText(IGATE_TR("Hints", "A callsign may only hold letters and digits before "
                                           "the SSID, not %1."),
-                        j.detail);
+                        j.character);
     case CallProblem::Length:
         return HintText(IGATE_TR("Hints", "A callsign must have 3 to 6 letters and digits "
                                           "before the SSID, not %1."),
@@ -147,7 +149,7 @@ PasscodeState JudgePasscode(std::string_view login, std::string_view passcode)
 {
     if (passcode == "-1")
         return PasscodeState::ReceiveOnly;
-    if (!AllDigits(passcode))
+    if (!IsAsciiDigits(passcode))
         return PasscodeState::NotANumber;
     if (JudgeBaseCall(login.substr(0, login.find('-'))).problem != CallProblem::None)
         return PasscodeState::Fine; // not a callsign: the login draws its own hint
@@ -187,7 +189,7 @@ Hint CheckAddress(const std::vector<std::string> &parts)
         return HintText(IGATE_TR(
             "Hints", "The server looks like an IPv4 address but does not have 4 numbers."));
     for (const std::string &part : parts) {
-        if (!DigitsValue(part, 255))
+        if (!DecimalValue(part, 255))
             return HintText(
                 IGATE_TR("Hints", "The server address has %1, but each number must be 0 to 255."),
                 part);
@@ -210,7 +212,7 @@ int AprsPasscodeOf(std::string_view callsign)
 
 std::string BaseCallsign(std::string_view login)
 {
-    return Upper(login.substr(0, login.find('-')));
+    return AsciiUpperCase(login.substr(0, login.find('-')));
 }
 
 Hint CheckLogin(std::string_view login)
@@ -277,7 +279,7 @@ Hint CheckServer(std::string_view host)
         return HintText(
             IGATE_TR("Hints", "The server may not hold ':': put the port in its own box."));
     for (const char c : host) {
-        if (!IsAlnum(c) && c != '.' && c != '-')
+        if (!IsAsciiLetterOrDigit(c) && c != '.' && c != '-')
             return HintText(IGATE_TR("Hints", "The server name may only hold letters, digits, "
                                               "dots and hyphens, not %1."),
                             DescribeChar(c));
@@ -285,7 +287,7 @@ Hint CheckServer(std::string_view host)
     const std::vector<std::string> parts = SplitText(host, ".");
     bool numeric = host.back() != '.';
     for (const std::string &part : parts)
-        numeric = numeric && AllDigits(part);
+        numeric = numeric && IsAsciiDigits(part);
     if (numeric)
         return CheckAddress(parts);
     if (host.back() == '.')
@@ -299,7 +301,7 @@ Hint CheckServer(std::string_view host)
 
 Hint CheckServerPort(std::string_view port)
 {
-    const std::optional<long> value = DigitsValue(port, kMaxPort);
+    const std::optional<long long> value = DecimalValue(port, kMaxPort);
     if (!value || *value == 0)
         return HintText(IGATE_TR("Hints", "The server port must be a number from 1 to 65535; an "
                                           "iGate normally uses 14580."));
@@ -315,13 +317,13 @@ Hint CheckMaxPackets(std::string_view maxPackets)
     const IntRange record = RuleOf(MaxPacketsPerMinute).recordRange;
     const IntRange window = RuleOf(MaxPacketsPerMinute).windowRange;
     const bool negative = !maxPackets.empty() && maxPackets.front() == '-';
-    if (negative && AllDigits(maxPackets.substr(1)))
+    if (negative && IsAsciiDigits(maxPackets.substr(1)))
         return HintText(IGATE_TR(
             "Hints", "A negative number of packets per minute means nothing to the iGate."));
-    if (!AllDigits(maxPackets))
+    if (!IsAsciiDigits(maxPackets))
         return HintText(
             IGATE_TR("Hints", "Max packets must be a whole number of packets per minute."));
-    const std::optional<long> value = DigitsValue(maxPackets, record.max);
+    const std::optional<long long> value = DecimalValue(maxPackets, record.max);
     if (!value)
         return HintText(
             IGATE_TR("Hints", "The device keeps two digits of max packets: at most %1."),

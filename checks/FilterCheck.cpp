@@ -5,6 +5,7 @@
 #include "checks/AprsChecks.h"
 
 #include "checks/CheckText.h"
+#include "util/Ascii.h"
 
 #include <vector>
 
@@ -40,8 +41,8 @@ std::optional<double> ParseNumber(std::string_view text)
     const std::string_view whole = digits.substr(0, dot);
     const std::string_view fraction
         = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
-    if ((whole.empty() && fraction.empty()) || (!whole.empty() && !AllDigits(whole))
-        || (!fraction.empty() && !AllDigits(fraction))
+    if ((whole.empty() && fraction.empty()) || (!whole.empty() && !IsAsciiDigits(whole))
+        || (!fraction.empty() && !IsAsciiDigits(fraction))
         || (dot != std::string_view::npos && fraction.empty()))
         return std::nullopt;
     // The digits are checked: add them up without the locale or from_chars
@@ -131,7 +132,7 @@ Problem CheckPatterns(const Params &params, bool wildcards)
                                                  "parameter between slashes is empty; expected "
                                                  "%2."));
         for (const char c : param) {
-            if (!IsAlnum(c) && c != '-' && !(wildcards && c == '*'))
+            if (!IsAsciiLetterOrDigit(c) && c != '-' && !(wildcards && c == '*'))
                 return TermProblem(IGATE_TR("Hints", "The filter term \"%1\" is not understood: "
                                                      "\"%3\" holds %4; expected %2."),
                                    std::string(param), DescribeChar(c));

@@ -101,8 +101,7 @@ void RunTest(QtLoginTest &test, ConversationTrace *trace)
     const auto showProgress = [&] {
         if (test.isRunning())
             progress.show(
-                Translate(aprsis::ProgressMessage(test.result(), test.countingElapsedMs()))
-                    .toStdString());
+                Translate(aprsis::ProgressMessage(test.result(), test.countingElapsedMs())));
     };
     QEventLoop loop;
     QTimer ticker; // the counting seconds go on without events

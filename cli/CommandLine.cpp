@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/OfflineCommands.h"
 #include "i18n/Translate.h"
+#include "protocol/FieldRules.h"
 #include "settings/SettingsFile.h"
 #include "util/NearestName.h"
 
@@ -459,16 +460,11 @@ QString HelpText()
     return text;
 }
 
-bool IsSecretField(ConfigField field)
-{
-    return field == WifiPassword || field == AprsPasscode;
-}
-
 QStringList SecretArgumentWarnings(const Options &options)
 {
     QStringList lines;
     for (const Assignment &assignment : options.assignments) {
-        if (!IsSecretField(assignment.field) || assignment.fromStandardInput)
+        if (!RuleOf(assignment.field).secret || assignment.fromStandardInput)
             continue;
         const QLatin1String key(SettingKeyForField(assignment.field));
         lines << QCoreApplication::translate("CommandLine",

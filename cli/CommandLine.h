@@ -57,10 +57,6 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments);
 // Qt's own window options (-platform ...) leave the decision to the window.
 bool WantsCommandLine(const QStringList &arguments);
 
-// Whether a field holds a secret (the Wi-Fi password, the APRS-IS passcode):
-// never shown in messages, better not given as an argument.
-bool IsSecretField(ConfigField field);
-
 // One line for each secret given as an argument of set (where every user of
 // the computer can read it), naming the key and the KEY=- way instead.
 QStringList SecretArgumentWarnings(const Options &options);

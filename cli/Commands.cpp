@@ -5,6 +5,7 @@
 #include "cli/StandardStreams.h"
 #include "i18n/Translate.h"
 #include "igate/Version.h"
+#include "protocol/FieldRules.h"
 #include "settings/SettingsFile.h"
 #include "util/Utf8.h"
 
@@ -31,7 +32,7 @@ void NoteStoredDifferently(const ConfigTexts &texts, const std::vector<ConfigFie
     for (const ConfigField field : fields) {
         if (stored[field] == texts[field])
             continue;
-        if (IsSecretField(field))
+        if (RuleOf(field).secret)
             std::fprintf(
                 stderr, "%s\n",
                 qUtf8Printable(QCoreApplication::translate(

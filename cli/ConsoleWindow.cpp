@@ -20,11 +20,11 @@ ProgressLine::~ProgressLine()
     clear();
 }
 
-void ProgressLine::show(const std::string &text)
+void ProgressLine::show(const QString &text)
 {
     if (!enabled_)
         return;
-    std::fprintf(stream_, "\r\033[K%s", text.c_str());
+    std::fprintf(stream_, "\r\033[K%s", qUtf8Printable(text));
     std::fflush(stream_);
     shown_ = true;
 }
@@ -51,13 +51,13 @@ void ConsoleWindow::stageChanged(ExchangeStage stage)
         progress_.clear();
         return;
     case ExchangeStage::Reading:
-        progress_.show("resetting the device");
+        progress_.show(QCoreApplication::translate("CommandLine", "resetting the device"));
         return;
     case ExchangeStage::Writing:
-        progress_.show("writing");
+        progress_.show(QCoreApplication::translate("CommandLine", "writing"));
         return;
     case ExchangeStage::Checking:
-        progress_.show("reading the settings back");
+        progress_.show(QCoreApplication::translate("CommandLine", "reading the settings back"));
         return;
     }
 }

@@ -6,6 +6,8 @@
 
 #include "exchange/ExchangeHost.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -20,7 +22,7 @@ public:
     explicit ProgressLine(std::FILE *stream);
     ~ProgressLine();
 
-    void show(const std::string &text);
+    void show(const QString &text);
     void clear();
     bool enabled() const { return enabled_; }
 

@@ -1,5 +1,7 @@
 #include "cli/DeviceSession.h"
 
+#include <QCoreApplication>
+
 namespace igate::cli {
 
 DeviceSession::DeviceSession(const Options &options)
@@ -53,11 +55,12 @@ void DeviceSession::afterPollTick()
 {
     exchanges_->pollTick();
     if (exchanges_->state() == ExchangeState::Polling)
-        progress_.show("waiting for the device: request "
-                       + std::to_string(exchanges_->readAttempts()) + " of "
-                       + std::to_string(timing::kMaxPrintRequests));
+        progress_.show(
+            QCoreApplication::translate("CommandLine", "waiting for the device: request %1 of %2")
+                .arg(exchanges_->readAttempts())
+                .arg(timing::kMaxPrintRequests));
     else if (exchanges_->state() == ExchangeState::WaitingToParse)
-        progress_.show("receiving the settings");
+        progress_.show(QCoreApplication::translate("CommandLine", "receiving the settings"));
 }
 
 // Starts an exchange and runs the event loop until it has ended; a signal

@@ -14,10 +14,10 @@ namespace igate::cli {
 
 namespace {
 
-void PrintLines(std::FILE *stream, const QStringList &lines, const char *prefix = "")
+void PrintLines(std::FILE *stream, const QStringList &lines, const QString &prefix = {})
 {
     for (const QString &line : lines)
-        std::fprintf(stream, "%s%s\n", prefix, qUtf8Printable(line));
+        std::fprintf(stream, "%s\n", qUtf8Printable(prefix + line));
 }
 
 QStringList LinesOf(const std::vector<SettingHint> &hints, const SettingValues *present)
@@ -40,7 +40,9 @@ QStringList PortLines(const std::vector<FoundPort> &ports)
     for (const FoundPort &port : ports) {
         lines << PortDisplayText(port);
         if (!port.stableName.isEmpty())
-            lines << QStringLiteral("    also %1").arg(ShownName(port.stableName));
+            lines << QStringLiteral("    ")
+                         + QCoreApplication::translate("CommandLine", "also %1")
+                               .arg(ShownName(port.stableName));
     }
     return lines;
 }
@@ -55,15 +57,18 @@ QStringList HintLines(const SettingValues &values)
 
 void PrintHints(const ConfigTexts &texts)
 {
-    PrintLines(stderr, LinesOf(CheckSettings(texts), nullptr), "hint: ");
+    PrintLines(stderr, LinesOf(CheckSettings(texts), nullptr),
+               QCoreApplication::translate("CommandLine", "hint: "));
 }
 
 int RunPorts(const Options &)
 {
     const QStringList lines = PortLines(FindPorts());
     if (lines.isEmpty()) {
-        std::fprintf(stderr, "No serial ports found. Is the iGate plugged in? A USB cable that "
-                             "only charges shows no port.\n");
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(QCoreApplication::translate(
+                         "CommandLine", "No serial ports found. Is the iGate plugged in? A USB "
+                                        "cable that only charges shows no port.")));
         return kExitDone;
     }
     PrintLines(stdout, lines);

@@ -1,4 +1,5 @@
 #include "exchange/ExchangeOutcome.h"
+#include "protocol/FieldRules.h"
 
 #include "protocol/SecretMask.h"
 
@@ -148,7 +149,12 @@ bool Succeeded(const ExchangeOutcome &outcome)
 
 std::vector<std::string> SecretValues(const ConfigTexts &texts)
 {
-    return {texts[WifiPassword], texts[AprsPasscode]};
+    std::vector<std::string> values;
+    for (const FieldRule &rule : kFieldRules) {
+        if (rule.secret)
+            values.push_back(texts[rule.field]);
+    }
+    return values;
 }
 
 Heard DescribeHeard(std::string_view buffer, const std::vector<std::string> &secretValues)
@@ -196,7 +202,7 @@ BadDataDetail DescribeBadData(std::string_view buffer)
         return bad;
     }
     bad.kind = BadDataKind::CountNotANumber;
-    bad.packetCount = reply.payload.substr(kConfigLayout[MaxPacketsPerMinute].offset);
+    bad.packetCount = reply.payload.substr(kFieldRules[MaxPacketsPerMinute].offset);
     return bad;
 }
 
@@ -213,7 +219,7 @@ std::vector<ConfigField> DifferingFields(const ConfigTexts &sent, const ConfigTe
 
 const char *FieldCaption(ConfigField field)
 {
-    return kConfigLayout[field].displayName;
+    return kFieldRules[field].name;
 }
 
 OutcomeWords WordOutcome(const ExchangeOutcome &outcome, FieldNamer nameOf)

@@ -3,6 +3,7 @@
 // Small helpers shared by the fuzz targets.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +56,7 @@ inline bool IsCanonicalRecord(std::string_view payload)
     if (payload.size() != kConfigRecordSize)
         return false;
     for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
-        const FieldLayout &layout = kConfigLayout[i];
+        const FieldRule &layout = kFieldRules[i];
         const std::string_view field = payload.substr(layout.offset, layout.width);
         for (const char c : field) {
             if (c < 32 || c > 126)
@@ -66,7 +67,7 @@ inline bool IsCanonicalRecord(std::string_view payload)
         if (field.front() == ' ' && field.find_first_not_of(' ') != std::string_view::npos)
             return false;
     }
-    const std::string_view count = payload.substr(kConfigLayout[MaxPacketsPerMinute].offset);
+    const std::string_view count = payload.substr(kFieldRules[MaxPacketsPerMinute].offset);
     return (IsDigit(count[0]) && IsDigit(count[1]))
            || (count[0] == '-' && count[1] >= '1' && count[1] <= '9');
 }

@@ -3,6 +3,7 @@
 // Input: eight length-prefixed texts (missing ones are empty).
 
 #include "FuzzSupport.h"
+#include "protocol/FieldRules.h"
 
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool firstOverflowSeen = false;
     bool roundTrips = true;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldLayout &layout = kConfigLayout[i];
+        const FieldRule &layout = kFieldRules[i];
         const std::string &text = texts[i];
         const std::string_view field = std::string_view(record).substr(layout.offset, layout.width);
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(refusal && refusal->field <= i);
             if (refusal->field == i && refusal->reason == RefusalReason::TooLong) {
                 FUZZ_CHECK(refusal->bytes == text.size());
-                FUZZ_CHECK(FormatMessage(DescribeRefusal(*refusal)).find(layout.displayName) == 0);
+                FUZZ_CHECK(FormatMessage(DescribeRefusal(*refusal)).find(layout.name) == 0);
             }
             firstOverflowSeen = true;
         }
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0;
         for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
             std::string expectedText = texts[i];
-            if (kConfigLayout[i].upperCase) {
+            if (kFieldRules[i].upperCase) {
                 for (char &c : expectedText) {
                     if (c >= 'a' && c <= 'z')
                         c -= 'a' - 'A';

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "serial/PortDiagnosis.h"
+#include "serial/core/PortDiagnosis.h"
 
 #include <algorithm>
 #include <cerrno>

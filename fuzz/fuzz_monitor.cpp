@@ -11,6 +11,7 @@
 
 #include "monitor/SerialMonitor.h"
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 #include "protocol/SecretMask.h"
 
 #include <vector>
@@ -150,13 +151,12 @@ void CheckRecordSecretsMasked(const std::vector<Read> &reads, const std::vector<
                 hidden += masked[r].bytes[i];
             }
         }
-        for (const std::string_view marker : {kReplyStart, std::string_view("^WRITECONFIGS^[")}) {
+        for (const std::string_view marker : {kReplyStart, kWriteFrameStart}) {
             for (std::size_t at = plain.find(marker); at != std::string::npos;
                  at = plain.find(marker, at + 1)) {
                 const std::size_t start = at + marker.size();
-                for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-                    const FieldLayout &layout = kConfigLayout[field];
-                    for (std::size_t k = 0; k < layout.width; ++k) {
+                for (const FieldRule &layout : kFieldRules) {
+                    for (std::size_t k = 0; layout.secret && k < layout.width; ++k) {
                         if (start + layout.offset + k < hidden.size())
                             FUZZ_CHECK(hidden[start + layout.offset + k] == '*');
                     }

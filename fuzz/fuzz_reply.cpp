@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "exchange/ExchangeOutcome.h"
+#include "protocol/FieldRules.h"
 
 #include <string>
 #include <string_view>
@@ -22,17 +23,17 @@ void CheckDecode(std::string_view payload)
         return;
     }
     if (decoded.status == DecodeStatus::BadData) {
-        FUZZ_CHECK(!ParseDeviceInteger(payload.substr(kConfigLayout[MaxPacketsPerMinute].offset)));
+        FUZZ_CHECK(!ParseDeviceInteger(payload.substr(kFieldRules[MaxPacketsPerMinute].offset)));
         return;
     }
     // Fields 1 to 7 are trimmed and come from their own place in the payload.
     for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
         const std::string &text = decoded.texts[i];
-        FUZZ_CHECK(text.size() <= kConfigLayout[i].width);
+        FUZZ_CHECK(text.size() <= kFieldRules[i].width);
         if (!text.empty()) {
             FUZZ_CHECK(static_cast<unsigned char>(text.front()) > 32);
             FUZZ_CHECK(static_cast<unsigned char>(text.back()) > 32);
-            FUZZ_CHECK(payload.substr(kConfigLayout[i].offset, kConfigLayout[i].width).find(text)
+            FUZZ_CHECK(payload.substr(kFieldRules[i].offset, kFieldRules[i].width).find(text)
                        != std::string_view::npos);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "exchange/ExchangeOutcome.h"
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 #include "protocol/SecretMask.h"
 
 using namespace igate;
@@ -19,9 +20,8 @@ namespace {
 // secret byte at offset i of that stream.
 bool IsSecretPlace(std::size_t start, std::size_t i)
 {
-    for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-        const FieldLayout &layout = kConfigLayout[field];
-        if (i >= start + layout.offset && i < start + layout.offset + layout.width)
+    for (const FieldRule &layout : kFieldRules) {
+        if (layout.secret && i >= start + layout.offset && i < start + layout.offset + layout.width)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
+#include "util/Ascii.h"
 #include "util/Utf8.h"
 
 #include <limits>
@@ -7,9 +9,6 @@
 namespace igate {
 
 namespace {
-
-constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^\n";
-constexpr std::string_view kPrintRequest = "^PRINTCONFIGS^\n";
 
 // Cuts text into views at separator; the pieces point into text. Shared by
 // SplitText and the reply search so that both see the same pieces, without
@@ -62,15 +61,11 @@ std::string_view CutToWidth(std::string_view text, std::size_t width)
     return text.substr(0, end);
 }
 
-std::string EncodeField(const FieldLayout &layout, const std::string &text)
+std::string EncodeField(const FieldRule &layout, const std::string &text)
 {
     std::string value(CutToWidth(text, layout.width));
-    if (layout.upperCase) {
-        for (char &c : value) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    if (layout.upperCase)
+        value = AsciiUpperCase(value);
     const std::size_t missing = layout.width - value.size();
     if (layout.fill == FieldFill::ZerosLeft)
         value.insert(0, missing, '0');
@@ -103,23 +98,25 @@ std::string EncodeConfigRecord(const ConfigTexts &texts)
     std::string record;
     record.reserve(kConfigRecordSize);
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        record += EncodeField(kConfigLayout[i], texts[i]);
+        record += EncodeField(kFieldRules[i], texts[i]);
     return record;
 }
 
 std::string BuildWriteFrame(const ConfigTexts &texts)
 {
     std::string frame;
-    frame.reserve(kWriteFrameStart.size() + kConfigRecordSize + kWriteEnd.size());
+    frame.reserve(kWriteFrameStart.size() + kConfigRecordSize + kWriteFrameEnd.size() + 1);
     frame += kWriteFrameStart;
     frame += EncodeConfigRecord(texts);
-    frame += kWriteEnd;
+    frame += kWriteFrameEnd;
+    frame += kFrameEnd;
     return frame;
 }
 
 std::string_view PrintRequest()
 {
-    return kPrintRequest;
+    static const std::string request = std::string(kPrintMarker) + kFrameEnd;
+    return request;
 }
 
 bool HasConfigReply(std::string_view buffer)
@@ -156,7 +153,7 @@ DecodedRecord DecodeConfigRecord(std::string_view payload)
     if (payload.size() != kConfigRecordSize)
         return decoded;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         const std::string_view bytes = payload.substr(layout.offset, layout.width);
         if (field != MaxPacketsPerMinute) {
             decoded.texts[field] = std::string(TrimControlAndSpace(bytes));
@@ -176,7 +173,7 @@ ConfigTexts StoredTexts(const ConfigTexts &texts)
     const std::string record = EncodeConfigRecord(texts);
     ConfigTexts stored;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         const std::string_view bytes = std::string_view(record).substr(layout.offset, layout.width);
         stored[field] = std::string(TrimControlAndSpace(bytes));
         if (field == MaxPacketsPerMinute) {

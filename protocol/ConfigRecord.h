@@ -7,6 +7,7 @@
 // UTF-8) and uses nothing but the standard library, so it can be tested and
 // fuzzed on its own.
 
+#include "protocol/Frames.h"
 #include "util/Message.h"
 
 #include <array>
@@ -35,19 +36,6 @@ enum ConfigField : std::size_t {
 };
 
 enum class FieldFill { SpacesRight, ZerosLeft };
-
-struct FieldLayout
-{
-    std::size_t offset;
-    std::size_t width;
-    FieldFill fill;
-    bool upperCase;          // a-z become A-Z when written
-    const char *displayName; // as the window labels it, for messages
-};
-
-// The record layout; encode and decode both use it. It is taken from the
-// field rules (protocol/FieldRules.h).
-extern const std::array<FieldLayout, kFieldCount> kConfigLayout;
 
 // The eight setting texts in record order.
 using ConfigTexts = std::array<std::string, kFieldCount>;
@@ -94,23 +82,18 @@ std::optional<FieldRefusal> FindUnencodableValue(ConfigField field, std::string_
 // two fields (it is charged to the field where it starts).
 std::optional<FieldRefusal> FindUnencodableField(const ConfigTexts &texts);
 
-// The refusal naming the field: "Wifi SSID is too long for the device: 60
-// bytes, at most 30."
-Message DescribeRefusal(const FieldRefusal &refusal);
-// The rule alone, for a message that names the field its own way (a file key):
-// "at most 30 bytes, not 60".
+// The rule a refusal breaks: "at most 30 bytes, not 60"; a message that names
+// the field its own way (a file key) puts it after the name.
 Message DescribeRefusalRule(const FieldRefusal &refusal);
-
-inline constexpr std::string_view kWriteFrameStart = "^WRITECONFIGS^[";
+// The refusal naming the field: "Wifi SSID cannot be sent to the device: at
+// most 30 bytes, not 60."
+Message DescribeRefusal(const FieldRefusal &refusal);
 
 // kWriteFrameStart + record + "]^WRITECONFIGS^" + LF, 218 bytes.
 std::string BuildWriteFrame(const ConfigTexts &texts);
 
 // "^PRINTCONFIGS^" + LF, 15 bytes.
 std::string_view PrintRequest();
-
-inline constexpr std::string_view kReplyStart = "^CONFIGS^[";
-inline constexpr std::string_view kReplyEnd = "]^";
 
 // True once the receive buffer holds a reply start marker with anything after it.
 bool HasConfigReply(std::string_view buffer);

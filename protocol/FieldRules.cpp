@@ -1,30 +1,14 @@
 #include "protocol/FieldRules.h"
 
+#include "util/Ascii.h"
+
 #include <algorithm>
 
 namespace igate {
 
 namespace {
 
-constexpr std::array<FieldLayout, kFieldCount> MakeConfigLayout()
-{
-    std::array<FieldLayout, kFieldCount> layout{};
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldRule &rule = kFieldRules[i];
-        layout[i] = {rule.offset, rule.width, rule.fill, rule.upperCase, rule.name};
-    }
-    return layout;
-}
-
 constexpr char kRecordContext[] = "Record";
-
-// Every text that starts or ends a message on the line.
-constexpr std::array<std::string_view, 4> kMarkers{
-    "]^",
-    "^CONFIGS^[",
-    "^WRITECONFIGS^",
-    "^PRINTCONFIGS^",
-};
 
 // The two ways the record travels: in the write frame and in the device's reply.
 struct Carrier
@@ -33,34 +17,19 @@ struct Carrier
     std::string_view after;
 };
 constexpr std::array<Carrier, 2> kCarriers{{
-    {"^WRITECONFIGS^[", "]^WRITECONFIGS^\n"},
-    {"^CONFIGS^[", "]^"},
+    {kWriteFrameStart, kWriteFrameEnd},
+    {kReplyStart, kReplyEnd},
 }};
-
-std::string UpperCased(std::string_view text)
-{
-    std::string upper(text);
-    for (char &c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 bool IsRecordInteger(std::string_view text)
 {
     const IntRange range = RuleOf(MaxPacketsPerMinute).recordRange;
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || text.size() > RuleOf(MaxPacketsPerMinute).width)
+    if (text.size() > RuleOf(MaxPacketsPerMinute).width)
         return false;
-    long long value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return range.contains(negative ? -value : value);
+    const auto value = DecimalValue(digits, std::max(-range.min, range.max));
+    return value && range.contains(negative ? -*value : *value);
 }
 
 // The first marker in text at or after from, as (position, marker).
@@ -159,29 +128,13 @@ std::string_view TrimSpace(std::string_view text)
     return text;
 }
 
-// The value of a text of digits 0-9, saturated just above limit so that long
-// digit strings cannot overflow; nullopt for anything else.
-std::optional<long long> DigitsValue(std::string_view text, long long limit)
-{
-    if (text.empty())
-        return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        if (value <= limit)
-            value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 std::string DigitsOf(std::string_view text)
 {
     std::string digits;
     for (const char c : text) {
-        if (c >= '0' && c <= '9')
+        if (IsAsciiDigit(c))
             digits += c;
     }
     return digits;
@@ -192,13 +145,12 @@ ArrowStep StepArrows(std::string_view shownText, int lastPosition, int delta, In
     const long long low = range.min;
     const long long high = std::max(range.min, range.max);
     long long current = std::clamp(static_cast<long long>(lastPosition), low, high);
-    if (const auto shown = DigitsValue(TrimSpace(shownText), high))
-        current = std::clamp(*shown, low, high);
+    // A number above the range counts as its end.
+    if (const std::string_view shown = TrimSpace(shownText); IsAsciiDigits(shown))
+        current = std::clamp(DecimalValue(shown, high).value_or(high), low, high);
     const long long next = std::clamp(current + delta, low, high);
     return {static_cast<int>(next), next != current};
 }
-
-const std::array<FieldLayout, kFieldCount> kConfigLayout = MakeConfigLayout();
 
 std::optional<ConfigField> FieldForKey(std::string_view key)
 {
@@ -220,7 +172,7 @@ std::optional<FieldRefusal> FindUnencodableValue(ConfigField field, std::string_
         return FieldRefusal{field, RefusalReason::LineEnd, value.size(), {}};
     if (value.find('\0') != std::string_view::npos)
         return FieldRefusal{field, RefusalReason::ZeroByte, value.size(), {}};
-    const std::string written = rule.upperCase ? UpperCased(value) : std::string(value);
+    const std::string written = rule.upperCase ? AsciiUpperCase(value) : std::string(value);
     if (const auto hit = FirstMarker(written, 0))
         return FieldRefusal{field, RefusalReason::Marker, value.size(), std::string(hit->second)};
     return std::nullopt;
@@ -237,33 +189,8 @@ std::optional<FieldRefusal> FindUnencodableField(const ConfigTexts &texts)
 
 Message DescribeRefusal(const FieldRefusal &refusal)
 {
-    const FieldRule &rule = RuleOf(refusal.field);
-    switch (refusal.reason) {
-    case RefusalReason::TooLong:
-        return MakeMessage(
-            kRecordContext,
-            IGATE_TR("Record", "%1 is too long for the device: %2 bytes, at most %3."), rule.name,
-            std::to_string(refusal.bytes), std::to_string(rule.width));
-    case RefusalReason::Marker:
-        return MakeMessage(kRecordContext,
-                           IGATE_TR("Record", "%1 holds \"%2\", which the device takes for the "
-                                              "start or end of a message: it cannot be sent."),
-                           rule.name, refusal.marker);
-    case RefusalReason::LineEnd:
-        return MakeMessage(kRecordContext,
-                           IGATE_TR("Record", "%1 holds a line end (CR or LF), which the device "
-                                              "cannot store."),
-                           rule.name);
-    case RefusalReason::ZeroByte:
-        return MakeMessage(
-            kRecordContext,
-            IGATE_TR("Record", "%1 holds a zero byte, which the device cannot store."), rule.name);
-    case RefusalReason::NotAnInteger:
-        break;
-    }
-    return MakeMessage(kRecordContext,
-                       IGATE_TR("Record", "%1 must be a whole number from %2 to %3."), rule.name,
-                       std::to_string(rule.recordRange.min), std::to_string(rule.recordRange.max));
+    return MakeMessage(kRecordContext, IGATE_TR("Record", "%1 cannot be sent to the device: %2."),
+                       RuleOf(refusal.field).name, DescribeRefusalRule(refusal));
 }
 
 Message DescribeRefusalRule(const FieldRefusal &refusal)

@@ -1,6 +1,7 @@
 #include "protocol/SecretMask.h"
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include <algorithm>
 
@@ -12,9 +13,8 @@ constexpr std::size_t kLongestMarker = std::max(kReplyStart.size(), kWriteFrameS
 
 bool IsSecretOffset(std::size_t offset)
 {
-    for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-        const FieldLayout &layout = kConfigLayout[field];
-        if (offset >= layout.offset && offset < layout.offset + layout.width)
+    for (const FieldRule &rule : kFieldRules) {
+        if (rule.secret && offset >= rule.offset && offset < rule.offset + rule.width)
             return true;
     }
     return false;

@@ -12,10 +12,17 @@ for a in desk:
         app = a
 if app is None:
     print("apps:", [a.name for a in desk if a]); sys.exit(1)
+def relation_name(r):
+    # "LABEL_FOR", whichever pyatspi names the relation types.
+    if hasattr(r, 'getRelationTypeName'):
+        return r.getRelationTypeName()
+    kind = r.getRelationType()
+    nick = getattr(kind, 'value_nick', None)
+    return nick.upper().replace('-', '_') if nick else str(kind)
 def walk(node, depth=0, out=[]):
     for c in node:
         if c is None: continue
-        rel = [ (r.getRelationTypeName() if hasattr(r,'getRelationTypeName') else str(r.getRelationType())) for r in c.getRelationSet()]
+        rel = [relation_name(r) for r in c.getRelationSet()]
         acts = []
         try:
             ai = c.queryAction(); acts = [ai.getName(i) for i in range(ai.nActions)]

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang in fuzz-build/ and runs each of them.
 #   scripts/fuzz.sh [seconds] [target...]   every target (or the named ones), 60 s each
 #   FUZZ_JOBS=2 scripts/fuzz.sh 600         two targets at a time
-# Targets: reply split base64 receive exchange encode filter settings lockfile trace
-# value_lines aprsis monitor. The seeds of fuzz/corpus/<target>/
+#   scripts/fuzz.sh --list                  the targets, as fuzz/CMakeLists.txt declares them
+# The seeds of fuzz/corpus/<target>/
 # are copied into the scratch corpus fuzz-build/corpus/<target>/, which keeps
 # what the fuzzer learns from run to run; the repository is never written.
 # Inputs that crash, leak, hang or break an invariant are stored in
@@ -14,32 +14,38 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 igate_install_missing "${IGATE_FUZZ_PACKAGES[@]}"
 
+out=fuzz-build
+configure() {
+    CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DIGATE_FUZZ=ON -DIGATE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+}
+
+# "name longest-input" per line, written by fuzz/CMakeLists.txt when configured.
+list_file=$out/fuzz/targets.txt
+if [ "${1:-}" = --list ]; then
+    configure
+    cut -d' ' -f1 "$list_file"
+    exit 0
+fi
+
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-all_targets=(reply split base64 receive exchange encode filter settings lockfile trace value_lines
-    aprsis monitor)
-if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 jobs=${FUZZ_JOBS:-1}
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
-    echo "usage: $0 [seconds] [target...]" >&2
+    echo "usage: $0 [seconds] [target...] | $0 --list" >&2
     exit 2
 fi
 
-out=fuzz-build
-CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DIGATE_FUZZ=ON -DIGATE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+configure
 cmake --build "$out" --parallel
+mapfile -t all_targets < <(cut -d' ' -f1 "$list_file")
+if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
-# Longest input per target: receive buffers can grow to several KB.
+# Longest input per target (receive buffers can grow to several KB).
 max_len_of() {
-    case "$1" in
-        reply | receive | trace | aprsis | monitor) echo 8192 ;;
-        base64) echo 4096 ;;
-        encode) echo 2100 ;;
-        settings) echo 4096 ;;
-        *) echo 1024 ;;
-    esac
+    awk -v name="$1" '$1 == name { print $2; found = 1 } END { if (!found) print 1024 }' \
+        "$list_file"
 }
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,6 +1,6 @@
 #include "serial/PortChoice.h"
 
-#include "serial/PortName.h"
+#include "serial/core/PortName.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "i18n/Translate.h"
 
-#include "serial/UsbBridges.h"
+#include "serial/core/UsbBridges.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "serial/SerialLine.h"
 
-#include "serial/PortDiagnosis.h"
+#include "serial/HostPortSystem.h"
 #include "serial/PortFinder.h"
-#include "serial/PortName.h"
+#include "serial/core/PortName.h"
 
 #include "util/Invariant.h"
 #include "util/Message.h"

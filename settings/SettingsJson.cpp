@@ -1,5 +1,7 @@
 #include "settings/SettingsJson.h"
 
+#include "util/Ascii.h"
+
 #include "util/NearestName.h"
 #include "util/ShownName.h"
 #include "util/Utf8.h"
@@ -20,7 +22,7 @@ constexpr std::array<SettingKey, kFieldCount> MakeSettingKeys()
 {
     std::array<SettingKey, kFieldCount> keys{};
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        keys[i] = {RuleOf(kFileKeyOrder[i]).key, kFileKeyOrder[i]};
+        keys[i] = {RuleOf(kShownOrder[i]).key, kShownOrder[i]};
     return keys;
 }
 
@@ -40,8 +42,7 @@ bool IsWholeNumberText(std::string_view text)
 {
     if (!text.empty() && text.front() == '-')
         text.remove_prefix(1);
-    return !text.empty()
-           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return IsAsciiDigits(text);
 }
 
 std::optional<std::string> HexBytes(std::string_view hex)

@@ -1,4 +1,6 @@
 #include "tools/SimDevice.h"
+#include "protocol/FieldRules.h"
+#include "protocol/Frames.h"
 
 #include "checks/AprsChecks.h"
 
@@ -12,10 +14,8 @@ namespace igate::sim {
 
 namespace {
 
-constexpr std::string_view kPrintMarker = "^PRINTCONFIGS^";
-constexpr std::string_view kWriteStart = "^WRITECONFIGS^[";
-constexpr std::string_view kWriteEnd = "]^WRITECONFIGS^";
-constexpr std::size_t kWriteFrameBytes = kWriteStart.size() + kConfigRecordSize + kWriteEnd.size();
+constexpr std::size_t kWriteFrameBytes
+    = kWriteFrameStart.size() + kConfigRecordSize + kWriteFrameEnd.size();
 
 constexpr std::string_view kReadyText = "iGate ready\r\n";
 constexpr std::string_view kSavedText = "Config saved\r\n";
@@ -38,9 +38,9 @@ std::string_view Slice(std::string_view text, std::size_t offset, std::size_t wi
 
 Message Classify(std::string_view line)
 {
-    if (const std::size_t at = line.find(kWriteStart); at != std::string_view::npos) {
+    if (const std::size_t at = line.find(kWriteFrameStart); at != std::string_view::npos) {
         const std::string_view frame = line.substr(at);
-        const bool whole = frame.size() == kWriteFrameBytes && EndsWith(frame, kWriteEnd);
+        const bool whole = frame.size() == kWriteFrameBytes && EndsWith(frame, kWriteFrameEnd);
         return {whole ? MessageKind::WriteFrame : MessageKind::BadWriteFrame, std::string(frame),
                 at};
     }
@@ -147,14 +147,15 @@ void MessageReader::reset()
 
 std::optional<ConfigTexts> DecodeWriteFrame(std::string_view frame)
 {
-    if (frame.size() != kWriteFrameBytes || frame.substr(0, kWriteStart.size()) != kWriteStart
-        || !EndsWith(frame, kWriteEnd)) {
+    if (frame.size() != kWriteFrameBytes
+        || frame.substr(0, kWriteFrameStart.size()) != kWriteFrameStart
+        || !EndsWith(frame, kWriteFrameEnd)) {
         return std::nullopt;
     }
-    const std::string_view record = frame.substr(kWriteStart.size(), kConfigRecordSize);
+    const std::string_view record = frame.substr(kWriteFrameStart.size(), kConfigRecordSize);
     ConfigTexts texts;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldLayout &field = kConfigLayout[i];
+        const FieldRule &field = kFieldRules[i];
         texts[i] = std::string(TrimControlAndSpace(Slice(record, field.offset, field.width)));
     }
     return texts;

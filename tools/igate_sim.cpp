@@ -1,6 +1,7 @@
 // igate-sim: plays the iGate on a pseudo-terminal, for trying the tool and
 // for end-to-end tests without hardware. See Usage() for the options.
 
+#include "protocol/Frames.h"
 #include "tools/SimDevice.h"
 
 #include <algorithm>
@@ -524,8 +525,11 @@ void Simulator::handle(const Message &message)
         break;
     case MessageKind::WriteFrame: {
         if (options_.echoWrites) {
-            const std::string record = message.bytes.substr(15, igate::kConfigRecordSize);
-            queueOutput("^CONFIGS^[" + record + "]^\r\n", options_.replyDelayMs, "tx ECHO");
+            const std::string record
+                = message.bytes.substr(igate::kWriteFrameStart.size(), igate::kConfigRecordSize);
+            queueOutput(std::string(igate::kReplyStart) + record + std::string(igate::kReplyEnd)
+                            + "\r\n",
+                        options_.replyDelayMs, "tx ECHO");
         }
         if (options_.ignoreWrites) {
             logEvent("rx WRITECONFIGS ignored");

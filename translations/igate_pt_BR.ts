@@ -568,6 +568,38 @@ Opções:
         <source>Run &quot;igate-config read --port %1&quot; to see what the device holds.</source>
         <translation>Execute &quot;igate-config read --port %1&quot; para ver o que o dispositivo guarda.</translation>
     </message>
+    <message>
+        <source>resetting the device</source>
+        <translation>reiniciando o dispositivo</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>gravando</translation>
+    </message>
+    <message>
+        <source>reading the settings back</source>
+        <translation>lendo as configurações de volta</translation>
+    </message>
+    <message>
+        <source>waiting for the device: request %1 of %2</source>
+        <translation>aguardando o dispositivo: pedido %1 de %2</translation>
+    </message>
+    <message>
+        <source>receiving the settings</source>
+        <translation>recebendo as configurações</translation>
+    </message>
+    <message>
+        <source>also %1</source>
+        <translation>também %1</translation>
+    </message>
+    <message>
+        <source>hint: </source>
+        <translation>dica: </translation>
+    </message>
+    <message>
+        <source>No serial ports found. Is the iGate plugged in? A USB cable that only charges shows no port.</source>
+        <translation>Nenhuma porta serial encontrada. A iGate está conectada? Um cabo USB que só carrega não mostra porta.</translation>
+    </message>
 </context>
 <context>
     <name>Exchange</name>
@@ -941,6 +973,22 @@ Opções:
         <source>The passcode does not belong to %1: press the button under the box to use its passcode.</source>
         <translation>A senha (passcode) não pertence a %1: pressione o botão abaixo da caixa para usar a senha dele.</translation>
     </message>
+    <message>
+        <source>a space</source>
+        <translation>um espaço</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <translation>&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>a character outside A-Z and 0-9</source>
+        <translation>um caractere fora de A-Z e 0-9</translation>
+    </message>
+    <message>
+        <source>a control character (0x%1)</source>
+        <translation>um caractere de controle (0x%1)</translation>
+    </message>
 </context>
 <context>
     <name>LoginTestAction</name>
@@ -1204,26 +1252,6 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
 <context>
     <name>Record</name>
     <message>
-        <source>%1 is too long for the device: %2 bytes, at most %3.</source>
-        <translation>%1 é longo demais para o dispositivo: %2 bytes, no máximo %3.</translation>
-    </message>
-    <message>
-        <source>%1 holds &quot;%2&quot;, which the device takes for the start or end of a message: it cannot be sent.</source>
-        <translation>%1 contém &quot;%2&quot;, que o dispositivo toma pelo início ou fim de uma mensagem: não pode ser enviado.</translation>
-    </message>
-    <message>
-        <source>%1 holds a line end (CR or LF), which the device cannot store.</source>
-        <translation>%1 contém um fim de linha (CR ou LF), que o dispositivo não pode guardar.</translation>
-    </message>
-    <message>
-        <source>%1 holds a zero byte, which the device cannot store.</source>
-        <translation>%1 contém um byte zero, que o dispositivo não pode guardar.</translation>
-    </message>
-    <message>
-        <source>%1 must be a whole number from %2 to %3.</source>
-        <translation>%1 deve ser um número inteiro de %2 a %3.</translation>
-    </message>
-    <message>
         <source>at most %1 bytes, not %2</source>
         <translation>no máximo %1 bytes, não %2</translation>
     </message>
@@ -1242,6 +1270,10 @@ ou mantenha-o longe do adaptador de vez com uma regra udev: ENV{ID_MM_DEVICE_IGN
     <message>
         <source>a whole number from %1 to %2</source>
         <translation>um número inteiro de %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be sent to the device: %2.</source>
+        <translation>%1 não pode ser enviado ao dispositivo: %2.</translation>
     </message>
 </context>
 <context>

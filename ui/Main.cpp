@@ -4,7 +4,6 @@
 #include "protocol/FieldRules.h"
 #include "serial/SerialLine.h"
 #include "ui/Accessibility.h"
-#include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
 #include "ui/FixedWindowSize.h"
@@ -16,6 +15,7 @@
 #include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
 #include "ui/WholePaths.h"
+#include "util/AppTitle.h"
 #include "util/Base64Text.h"
 
 #include <QCloseEvent>
@@ -59,21 +59,9 @@ QString IndicatorWord(igate::ExchangeStage stage)
 constexpr QRgb kLinkBlue = 0x0000FF;
 constexpr QRgb kIndicatorRed = 0xFF0000;
 
-constexpr int kMaxPacketsMinimum = igate::kMaxPacketsWindowRange.min;
-constexpr int kMaxPacketsMaximum = igate::kMaxPacketsWindowRange.max;
-
-// What a setting's box lets the user type (see protocol/FieldRules.h).
-constexpr int typingLimit(igate::ConfigField field)
+QRect DesignPlace(const igate::DesignRect &rect)
 {
-    return igate::RuleOf(field).typingLimit;
-}
-QString defaultText(igate::ConfigField field)
-{
-    return QString::fromUtf8(igate::RuleOf(field).defaultText);
-}
-constexpr bool digitsOnly(igate::ConfigField field)
-{
-    return igate::RuleOf(field).digitsOnly;
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 QString decoded(const char *stored)
@@ -137,18 +125,19 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setFont(font);
 
     createLabels();
-    createEdits();
+    createFields();
     createButtons();
     setUpComponents();
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
     new LoginTestAction(*this, *this);
-    lock_ = std::make_unique<ExchangeLock>(
-        QList<QLineEdit *>{edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin,
-                           edtaprspasswd, edtFilter, edtmax, edtcom},
-        QList<QWidget *>{UpDown1, btWriteConfig, btRead},
-        QList<QAction *>{fileActions_->loadAction()});
-    edtWifiSSID->setFocus();
+    QList<QLineEdit *> boxes;
+    for (const igate::ConfigField field : igate::kShownOrder)
+        boxes << fieldEdit(field);
+    boxes << edtcom;
+    lock_ = std::make_unique<ExchangeLock>(boxes, QList<QWidget *>{UpDown1, btWriteConfig, btRead},
+                                           QList<QAction *>{fileActions_->loadAction()});
+    fieldEdit(igate::kShownOrder.front())->setFocus();
     // Before the hints, which take their colours from the palette as they are made.
     applyThemeColors();
     FieldHints::Edits edits{};
@@ -192,18 +181,8 @@ void TForm1::createLabels()
 {
     Label1 = addLabel("Label1", {64, 8, 187, 24}, QStringLiteral("ESP32 APRS iGate"));
     Label1->setFont(labelFont(QStringLiteral("Arial"), 21, false));
-    Label2 = addLabel("Label2", {8, 40, 50, 15}, QStringLiteral("Wifi SSID:"));
-    Label3 = addLabel("Label3", {160, 40, 77, 15}, QStringLiteral("Wifi Password:"));
-    Label4 = addLabel("Label4", {8, 88, 80, 15}, QStringLiteral("APRS-IS Server:"));
-    Label5 = addLabel("Label5", {160, 88, 105, 15}, QStringLiteral("APRS-IS Server Port:"));
-    Label6 = addLabel("Label6", {8, 136, 78, 15}, QStringLiteral("APRS-IS Login:"));
-    Label7 = addLabel("Label7", {160, 136, 98, 15}, QStringLiteral("APRS-IS Password:"));
     Label8 = addLabel("Label8", {60, 184, 191, 19}, QStringLiteral("iGate Internet > RF Filters"));
     Label8->setFont(labelFont(QStringLiteral("Arial"), 16, false));
-    Label9 = addLabel("Label9", {8, 208, 134, 15}, QStringLiteral("APRS-IS Filter Command:"));
-    Label10 = addLabel("Label10", {8, 256, 143, 15}, QStringLiteral("Max Packets TX on Minute:"));
-    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
-
     Label12 = new LinkLabel(this);
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->setGeometry(-16, 320, 315, 18);
@@ -221,44 +200,45 @@ void TForm1::createLabels()
 
     // The reading indicator is fitted when a read first shows it: measuring it
     // now would look up its typewriter font, which the first paint never needs.
-    for (QLabel *label :
-         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
+    for (QLabel *label : {Label1, Label8})
         fitToText(label);
 }
 
-void TForm1::createEdits()
+// Each setting's caption and box as the field table describes them; the
+// caption names its box (its accessible name and a labelled-by relation).
+void TForm1::createFields()
 {
-    edtWifiSSID = addEdit("edtWifiSSID", {8, 56, 136, 23}, defaultText(igate::WifiSsid),
-                          typingLimit(igate::WifiSsid), digitsOnly(igate::WifiSsid));
-    edtWifiPASSWD = addEdit("edtWifiPASSWD", {160, 56, 136, 23}, defaultText(igate::WifiPassword),
-                            typingLimit(igate::WifiPassword), digitsOnly(igate::WifiPassword));
-    edtAPRSServer = addEdit("edtAPRSServer", {8, 104, 136, 23}, defaultText(igate::AprsServer),
-                            typingLimit(igate::AprsServer), digitsOnly(igate::AprsServer));
-    EdtAPRSSVPort
-        = addEdit("EdtAPRSSVPort", {160, 104, 136, 23}, defaultText(igate::AprsServerPort),
-                  typingLimit(igate::AprsServerPort), digitsOnly(igate::AprsServerPort));
-    edtaprsLogin = addEdit("edtaprsLogin", {8, 152, 136, 23}, defaultText(igate::AprsLogin),
-                           typingLimit(igate::AprsLogin), digitsOnly(igate::AprsLogin));
-    edtaprspasswd = addEdit("edtaprspasswd", {160, 152, 136, 23}, defaultText(igate::AprsPasscode),
-                            typingLimit(igate::AprsPasscode), digitsOnly(igate::AprsPasscode));
-    edtFilter = addEdit("edtFilter", {8, 224, 288, 23}, defaultText(igate::AprsFilter),
-                        typingLimit(igate::AprsFilter), digitsOnly(igate::AprsFilter));
-    edtmax
-        = addEdit("edtmax", {168, 253, 32, 23}, defaultText(igate::MaxPacketsPerMinute),
-                  typingLimit(igate::MaxPacketsPerMinute), digitsOnly(igate::MaxPacketsPerMinute));
-    edtmax->setReadOnly(true);
+    for (const igate::ConfigField field : igate::kShownOrder) {
+        const igate::FieldRule &rule = igate::RuleOf(field);
+        QLabel *caption = addLabel(rule.design.captionName, DesignPlace(rule.design.captionRect),
+                                   QString::fromUtf8(rule.caption));
+        fitToText(caption);
+        FieldEdit *edit
+            = addEdit(rule.design.boxName, DesignPlace(rule.design.boxRect),
+                      QString::fromUtf8(rule.defaultText), rule.typingLimit, rule.digitsOnly);
+        // Masked with a show/hide button; Escape, Tab and focus changes keep the text.
+        if (rule.secret)
+            edit->setSecret(true);
+        caption->setBuddy(edit);
+        captions_[field] = caption;
+        edits_[field] = edit;
+    }
+    // A screen reader reads the heading before the filter's caption.
+    Label8->stackUnder(fieldCaption(igate::AprsFilter));
+    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
+    fitToText(Label11);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 
-    // Masked with a show/hide button; Escape, Tab and focus changes keep the text.
-    edtWifiPASSWD->setSecret(true);
-    edtaprspasswd->setSecret(true);
-
+    // The packet count is set with the arrows only.
+    const igate::FieldRule &packets = igate::RuleOf(igate::MaxPacketsPerMinute);
+    FieldEdit *count = fieldEdit(igate::MaxPacketsPerMinute);
+    count->setReadOnly(true);
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(200, 253, 17, 23);
-    UpDown1->setRange(kMaxPacketsMinimum, kMaxPacketsMaximum);
-    UpDown1->setPosition(kMaxPacketsMaximum);
-    UpDown1->setAssociate(edtmax);
+    UpDown1->setRange(packets.windowRange.min, packets.windowRange.max);
+    UpDown1->setPosition(packets.windowRange.max);
+    UpDown1->setAssociate(count);
 }
 
 void TForm1::createButtons()
@@ -302,25 +282,20 @@ void TForm1::setUpComponents()
 void TForm1::setUpTabOrder()
 {
     // The design's order; the footer link, reachable by keyboard too, comes last.
-    const QList<QWidget *> order
-        = {edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin, edtaprspasswd,
-           edtFilter,   edtmax,        btWriteConfig, btRead,        edtcom,       Label12};
+    QList<QWidget *> order;
+    for (const igate::ConfigField field : igate::kShownOrder)
+        order << fieldEdit(field);
+    order << btWriteConfig << btRead << edtcom << Label12;
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-// Each caption names its box (its accessible name and a labelled-by relation).
+// "Serial:" names its box as the settings' captions do theirs.
 void TForm1::setUpAccessibility()
 {
-    const std::pair<QLabel *, QWidget *> captions[]
-        = {{Label2, edtWifiSSID},   {Label3, edtWifiPASSWD}, {Label4, edtAPRSServer},
-           {Label5, EdtAPRSSVPort}, {Label6, edtaprsLogin},  {Label7, edtaprspasswd},
-           {Label9, edtFilter},     {Label10, edtmax},       {Label11, edtcom}};
-    for (const auto &[caption, box] : captions)
-        caption->setBuddy(box);
-    QString maxPackets = Label10->text();
-    maxPackets.chop(1); // without its colon
-    ExposeAsValueBox(*edtmax, *UpDown1, maxPackets);
+    Label11->setBuddy(edtcom);
+    ExposeAsValueBox(*fieldEdit(igate::MaxPacketsPerMinute), *UpDown1,
+                     QString::fromUtf8(igate::RuleOf(igate::MaxPacketsPerMinute).name));
     ExposeAsLink(*Label12);
     GuardMaskedBoxes();
 }
@@ -430,26 +405,12 @@ void TForm1::setDetailedMessagePresenter(DetailedMessagePresenter presenter)
 
 FieldEdit *TForm1::fieldEdit(std::size_t field) const
 {
-    switch (field) {
-    case igate::WifiSsid:
-        return edtWifiSSID;
-    case igate::WifiPassword:
-        return edtWifiPASSWD;
-    case igate::AprsServer:
-        return edtAPRSServer;
-    case igate::AprsLogin:
-        return edtaprsLogin;
-    case igate::AprsPasscode:
-        return edtaprspasswd;
-    case igate::AprsFilter:
-        return edtFilter;
-    case igate::AprsServerPort:
-        return EdtAPRSSVPort;
-    case igate::MaxPacketsPerMinute:
-        return edtmax;
-    default:
-        return nullptr;
-    }
+    return field < edits_.size() ? edits_[field] : nullptr;
+}
+
+QLabel *TForm1::fieldCaption(std::size_t field) const
+{
+    return field < captions_.size() ? captions_[field] : nullptr;
 }
 
 igate::ConfigTexts TForm1::configTexts() const
@@ -521,7 +482,7 @@ void TForm1::ended(const igate::ExchangeOutcome &outcome)
     if (shuttingDown_ || !isVisible())
         return;
     if (outcome.kind == igate::OutcomeKind::Loaded)
-        edtWifiSSID->setFocus(Qt::OtherFocusReason);
+        fieldEdit(igate::kShownOrder.front())->setFocus(Qt::OtherFocusReason);
     else if (outcome.kind == igate::OutcomeKind::PortError
              && outcome.exchange == igate::ExchangeKind::Read)
         edtcom->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -49,29 +50,15 @@ public:
     explicit TForm1(QWidget *parent = nullptr, const LinkWrapper &wrapLink = {});
     ~TForm1() override;
 
-    // Controls, by their design names (also their objectName).
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label10 = nullptr;
-    QLabel *Label11 = nullptr;
+    // Controls, by their design names (also their objectName). The settings'
+    // captions and boxes are fieldCaption() and fieldEdit(), named by the field
+    // table (protocol/FieldRules.h).
+    QLabel *Label1 = nullptr;     // title
+    QLabel *Label8 = nullptr;     // "iGate Internet > RF Filters"
+    QLabel *Label11 = nullptr;    // "Serial:"
     LinkLabel *Label12 = nullptr; // footer link
     QLabel *Label13 = nullptr;    // "reading" indicator
-    FieldEdit *edtWifiSSID = nullptr;
-    FieldEdit *edtWifiPASSWD = nullptr;
-    FieldEdit *edtAPRSServer = nullptr;
-    FieldEdit *EdtAPRSSVPort = nullptr;
-    FieldEdit *edtaprsLogin = nullptr;
-    FieldEdit *edtaprspasswd = nullptr;
-    FieldEdit *edtFilter = nullptr;
-    FieldEdit *edtmax = nullptr;
-    UpDown *UpDown1 = nullptr;
+    UpDown *UpDown1 = nullptr;    // the arrows of the packet count
     QPushButton *btWriteConfig = nullptr;
     QPushButton *btRead = nullptr;
     FieldEdit *edtcom = nullptr;
@@ -108,8 +95,10 @@ public:
     // Ctrl+S / Ctrl+O, the context menu and dropped files.
     SettingsFileActions *settingsFileActions() const { return fileActions_; }
 
-    // The edit box of a record field (igate::ConfigField), nullptr for none.
+    // The edit box and the caption of a record field (igate::ConfigField),
+    // nullptr for none.
     FieldEdit *fieldEdit(std::size_t field) const;
+    QLabel *fieldCaption(std::size_t field) const;
 
     // The hints on the APRS settings.
     FieldHints *fieldHints() const { return fieldHints_; }
@@ -139,7 +128,7 @@ protected:
 
 private:
     void createLabels();
-    void createEdits();
+    void createFields();
     void createButtons();
     void setUpComponents();
     void setUpTabOrder();
@@ -160,6 +149,8 @@ private:
     std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
     igate::ConfigExchanges exchanges_;
     DetailedMessagePresenter presenter_;
+    std::array<QLabel *, igate::kFieldCount> captions_{};
+    std::array<FieldEdit *, igate::kFieldCount> edits_{};
     FieldHints *fieldHints_ = nullptr;
     SettingsFileActions *fileActions_ = nullptr;
     PortField *portField_ = nullptr;

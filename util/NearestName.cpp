@@ -1,5 +1,7 @@
 #include "util/NearestName.h"
 
+#include "util/Ascii.h"
+
 #include <algorithm>
 
 namespace igate {
@@ -10,10 +12,7 @@ std::string Folded(std::string_view text)
 {
     std::string folded(text);
     for (char &c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (c == '-')
-            c = '_';
+        c = c == '-' ? '_' : AsciiLowerCase(c);
     }
     return folded;
 }

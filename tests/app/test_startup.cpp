@@ -6,7 +6,7 @@
 #include "app/AppIcon.h"
 #include "app/DisplayReach.h"
 #include "app/Startup.h"
-#include "ui/AppTitle.h"
+#include "util/AppTitle.h"
 
 #include <QApplication>
 #include <QFont>

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include <atomic>
@@ -25,6 +27,9 @@
 #include <signal.h>
 #include <termios.h>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using namespace igate;
@@ -231,6 +236,11 @@ struct PortErrorCase
     const char *never;  // never a part of stderr
 };
 
+void PrintTo(const PortErrorCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class PortError
     : public CommandLineWithSim
     , public ::testing::WithParamInterface<PortErrorCase>
@@ -272,6 +282,11 @@ struct SignalCase
     bool frameSent;
     int exitCode;
 };
+
+void PrintTo(const SignalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Interrupted
     : public CommandLineWithSim
@@ -344,18 +359,73 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"sighup_during_the_read_back", SIGHUP, "rx PRINTCONFIGS", true, 129}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A device that answers every print request with the same reply (by default
-// its settings) and ignores write frames, played on a pty by a thread.
-class StubbornDevice
+// A set the device takes in but does not store (igate-sim --ignore-writes):
+// the mismatch names the keys, a secret among them, but never shows a secret,
+// sent or read back.
+struct IgnoredSet
+{
+    const char *name;
+    QStringList assignments;
+    const char *input;                 // standard input, for KEY=-
+    const char *keys;                  // the keys named, in record order
+    std::vector<const char *> secrets; // sent or held by the device
+};
+
+void PrintTo(const IgnoredSet &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class IgnoredSetTest
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<IgnoredSet>
+{
+};
+
+TEST_P(IgnoredSetTest, NamesTheKeysTheDeviceDidNotKeepAndNoSecret)
+{
+    const IgnoredSet &c = GetParam();
+    start({"--ignore-writes"});
+    const ProgramRun run
+        = RunConfig(QStringList{"set", "--port", sim_->path()} + c.assignments, c.input);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(sim_->count("rx WRITECONFIGS ignored"), 1);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("The device did not confirm the settings.\n"
+                                                "Read back, these settings differ from what was "
+                                                "sent: %1.\n")
+                                     .arg(QLatin1String(c.keys))))
+        << run.err.toStdString();
+    for (const char *secret : c.secrets)
+        EXPECT_FALSE(run.err.contains(QLatin1String(secret))) << secret;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, IgnoredSetTest,
+    ::testing::Values(IgnoredSet{"secretsFromStandardInput",
+                                 {"wifi_password=-", "aprs_passcode=-", "aprs_filter=m/9"},
+                                 "n3w-pass\n12345\n",
+                                 "wifi_password, aprs_passcode, aprs_filter",
+                                 // (The device's passcode, 13023, is the one
+                                 // the login's hint names.)
+                                 {"n3w-pass", "12345", "correct-horse-battery"}},
+                      IgnoredSet{"secretInTheArguments",
+                                 {"aprs_filter=m/100", "max_packets=3", "wifi_password=new-secret"},
+                                 "",
+                                 "wifi_password, aprs_filter, max_packets",
+                                 {"new-secret", "correct-horse-battery", "13023"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A device that answers every print request with the same reply and counts
+// the write frames it is sent, played on a pty by a thread.
+class FixedReplyDevice
 {
 public:
-    explicit StubbornDevice(std::string reply
-                            = "^CONFIGS^[" + EncodeConfigRecord(kDeviceSettings) + "]^\r\n")
+    explicit FixedReplyDevice(std::string reply)
         : reply_(std::move(reply))
         , thread_([this] { play(); })
     {
     }
-    ~StubbornDevice()
+    ~FixedReplyDevice()
     {
         stop_ = true;
         thread_.join();
@@ -387,38 +457,6 @@ private:
     std::thread thread_;
 };
 
-// The mismatch names a secret but never shows it, sent or read back.
-TEST(CommandLineWithStubbornDevice, SetNamesASecretTheDeviceDidNotKeepWithoutShowingIt)
-{
-    StubbornDevice device;
-    const ProgramRun run = RunConfig(
-        {"set", "--port", device.path(), "wifi_password=-", "aprs_passcode=-", "aprs_filter=m/9"},
-        "n3w-pass\n12345\n");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.endsWith("The device did not confirm the settings.\n"
-                                 "Read back, these settings differ from what was sent: "
-                                 "wifi_password, aprs_passcode, aprs_filter.\n"))
-        << run.err.toStdString();
-    // (The device's passcode, 13023, is the one the login's hint names.)
-    for (const char *secret : {"n3w-pass", "12345", "correct-horse-battery"})
-        EXPECT_FALSE(run.err.contains(QLatin1String(secret))) << secret;
-}
-
-TEST(CommandLineWithStubbornDevice, SetNamesTheKeysTheDeviceDidNotKeepAndNoSecret)
-{
-    StubbornDevice device;
-    const ProgramRun run = RunConfig({"set", "--port", device.path(), "aprs_filter=m/100",
-                                      "max_packets=3", "wifi_password=new-secret"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(device.writeFrames(), 1);
-    EXPECT_TRUE(run.err.endsWith("The device did not confirm the settings.\n"
-                                 "Read back, these settings differ from what was sent: "
-                                 "wifi_password, aprs_filter, max_packets.\n"))
-        << run.err.toStdString();
-    for (const char *secret : {"new-secret", "correct-horse-battery", "13023"})
-        EXPECT_FALSE(run.err.contains(QLatin1String(secret))) << run.err.toStdString();
-}
-
 // A write is done only when the device gives back what was sent; a device
 // that never answers can still be written with --no-verify.
 struct WriteVerify
@@ -430,6 +468,11 @@ struct WriteVerify
     const char *said; // the end of stderr
     bool stored;      // the device holds the written settings afterwards
 };
+
+void PrintTo(const WriteVerify &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class WriteVerifyTest
     : public CommandLineWithSim
@@ -473,10 +516,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A reply that is not a whole record: exit 1, the reason under the message,
 // nothing printed or saved, and set writes nothing.
-TEST(CommandLineWithStubbornDevice, BadDataWritesNothing)
+TEST(CommandLineWithFixedReply, BadDataWritesNothing)
 {
     const std::string noisy = EncodeConfigRecord(kDeviceSettings).insert(100, "\x13\xfe");
-    StubbornDevice device("^CONFIGS^[" + noisy + "]^\r\n");
+    FixedReplyDevice device("^CONFIGS^[" + noisy + "]^\r\n");
     QTemporaryDir dir;
     const QString output = dir.filePath("backup.json");
     const QString said = "Bad data! Load new settings.\n"
@@ -507,6 +550,11 @@ struct Refused
     bool usage = false;          // refused arguments: the usage follows
     bool helpPointer = false;    // the pointer to --help follows (always with the usage)
 };
+
+void PrintTo(const Refused &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class RefusedBeforeTheDevice
     : public CommandLineWithSim
@@ -616,6 +664,11 @@ struct OutputCase
     bool deviceUntouched;    // refused before the port is opened
     const char *before = ""; // shell commands first (limits)
 };
+
+void PrintTo(const OutputCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FailingOutput
     : public CommandLineWithSim
@@ -790,6 +843,11 @@ struct TraceCase
     bool keepSecrets;
 };
 
+void PrintTo(const TraceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ReadTrace
     : public CommandLineWithSim
     , public ::testing::WithParamInterface<TraceCase>
@@ -890,6 +948,11 @@ struct OfflineCase
     const char *err; // a part of stderr
 };
 
+void PrintTo(const OfflineCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class OfflineCommand
     : public CommandLineWithSim
     , public ::testing::WithParamInterface<OfflineCase>
@@ -986,6 +1049,11 @@ struct LocaleCase
     int exitCode;
     QStringList errLines; // lines stderr holds, in this order
 };
+
+void PrintTo(const LocaleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class InPortuguese
     : public CommandLineWithSim
@@ -1090,3 +1158,5 @@ TEST_F(CommandLineWithSim, WritePrintsHintsAndStillSends)
     EXPECT_LT(hint, run.err.indexOf("Config uploaded!"));
     EXPECT_EQ(deviceState(), texts);
 }
+
+} // namespace igate::test

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using namespace igate;
@@ -34,6 +39,11 @@ struct GoodLine
     QStringList operands;
     std::size_t assignments;
 };
+
+void PrintTo(const GoodLine &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class GoodCommandLines : public ::testing::TestWithParam<GoodLine>
 {
@@ -147,6 +157,11 @@ struct SecretWarningCase
     QStringList keysWarnedOf;
 };
 
+void PrintTo(const SecretWarningCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SecretWarnings : public ::testing::TestWithParam<SecretWarningCase>
 {
 };
@@ -195,6 +210,11 @@ struct LinesCase
     std::optional<std::vector<std::string>> values;
     const char *error; // a part of the message when refused
 };
+
+void PrintTo(const LinesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StandardInputValues : public ::testing::TestWithParam<LinesCase>
 {
@@ -249,6 +269,11 @@ struct BadLine
     std::string error; // the whole one-line message
     bool usage = true; // the synopsis follows: not when the line says what to do
 };
+
+void PrintTo(const BadLine &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BadCommandLines : public ::testing::TestWithParam<BadLine>
 {
@@ -366,6 +391,11 @@ struct FrontEnd
     bool commandLine;
 };
 
+void PrintTo(const FrontEnd &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class FrontEnds : public ::testing::TestWithParam<FrontEnd>
 {
 };
@@ -400,6 +430,11 @@ struct Stored
     std::string written;
     std::string readBack;
 };
+
+void PrintTo(const Stored &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StoredForms : public ::testing::TestWithParam<Stored>
 {
@@ -454,3 +489,5 @@ TEST(PortsCommand, LinesKeepOrderAndShowStableNames)
     EXPECT_EQ(lines[2], igate::PortDisplayText(plain));
     EXPECT_TRUE(igate::cli::PortLines({}).isEmpty());
 }
+
+} // namespace igate::test

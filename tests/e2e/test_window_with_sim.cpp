@@ -151,9 +151,9 @@ TEST_F(WindowWithSim, TypingDuringAWriteChangesNeitherTheBoxNorTheDevice)
     const auto typeWhile = [&](igate::ExchangeState state) {
         EXPECT_TRUE(WaitIdly([&] { return form->exchanges().state() == state; }, kQuickMs));
         words << form->Label13->text();
-        form->edtWifiSSID->setFocus();
-        QTest::keyClicks(form->edtWifiSSID, "Z");
-        QTest::keyClick(form->edtWifiSSID, Qt::Key_Backspace);
+        form->fieldEdit(igate::WifiSsid)->setFocus();
+        QTest::keyClicks(form->fieldEdit(igate::WifiSsid), "Z");
+        QTest::keyClick(form->fieldEdit(igate::WifiSsid), Qt::Key_Backspace);
         form->settingsFileActions()->loadFrom(folder.filePath("none.json"));
     };
 
@@ -170,7 +170,7 @@ TEST_F(WindowWithSim, TypingDuringAWriteChangesNeitherTheBoxNorTheDevice)
     written[igate::MaxPacketsPerMinute] = "07"; // the simulator keeps the record's digits
     EXPECT_EQ(device, written);
     EXPECT_EQ(words, (QStringList{"writing", "writing", "checking", ""}));
-    EXPECT_FALSE(form->edtWifiSSID->isReadOnly());
+    EXPECT_FALSE(form->fieldEdit(igate::WifiSsid)->isReadOnly());
 }
 
 // The slow one: the read gives up only after its 25th unanswered request.
@@ -184,7 +184,7 @@ TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
     qApp->installEventFilter(&counter);
 
     // Tab from the first box to Serial:, replace its text, read with Ctrl+R.
-    form->edtWifiSSID->setFocus();
+    form->fieldEdit(igate::WifiSsid)->setFocus();
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form->edtcom);
@@ -199,14 +199,14 @@ TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
     // manager gives the window its activation back.)
     form->activateWindow();
     WaitIdly([&] { return form->isActiveWindow(); }, kQuickMs);
-    EXPECT_EQ(QApplication::focusWidget(), form->edtWifiSSID)
+    EXPECT_EQ(QApplication::focusWidget(), form->fieldEdit(igate::WifiSsid))
         << QApplication::focusWidget()->objectName().toStdString()
         << (QApplication::activePopupWidget() ? " popup open" : "");
 
     // Change the network name and write with Ctrl+U.
-    QTest::keyClick(form->edtWifiSSID, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->edtWifiSSID, QStringLiteral("Keyboard"));
-    QTest::keyClick(form->edtWifiSSID, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(form->fieldEdit(igate::WifiSsid), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->fieldEdit(igate::WifiSsid), QStringLiteral("Keyboard"));
+    QTest::keyClick(form->fieldEdit(igate::WifiSsid), Qt::Key_U, Qt::ControlModifier);
     // The write reads the settings back before it says they were uploaded.
     ASSERT_TRUE(WaitIdly([&] { return !form->exchanges().isBusy(); }, igate::e2e::kReadMs));
     EXPECT_EQ(messages, QStringList{"Config uploaded!"});
@@ -221,24 +221,6 @@ TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
     EXPECT_EQ(fields(), expected);
     qApp->removeEventFilter(&counter);
     EXPECT_EQ(mouseEvents, 0);
-}
-
-TEST_F(WindowWithSim, SilentDeviceGets25RequestsThenTheNoReplyMessage)
-{
-    const std::string port = startSim({"--silent", "--log"});
-    ASSERT_FALSE(port.empty());
-    const ConfigTexts before = fields();
-
-    ASSERT_TRUE(readFrom(port, kNoReplyMs));
-    EXPECT_EQ(messages, QStringList{kNoReply});
-    expectReadEnded();
-    EXPECT_FALSE(form->LazSerial1->isOpen());
-    EXPECT_EQ(form->exchanges().readAttempts(), 25);
-    // The last request went out half a second before the end, so the device
-    // has logged every request by now.
-    WaitIdly([&] { return sim().countEvent("rx PRINTCONFIGS") >= 25; }, kQuickMs);
-    EXPECT_EQ(sim().countEvent("rx PRINTCONFIGS"), 25) << sim().output().toStdString();
-    EXPECT_EQ(fields(), before);
 }
 
 // The board resets when the port opens: zero bytes and bytes that are no

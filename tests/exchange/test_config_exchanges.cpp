@@ -4,6 +4,7 @@
 // compare whole exchanges against what the device must see.
 
 #include "exchange/ConfigExchanges.h"
+#include "protocol/FieldRules.h"
 #include "tests/support/WindowDefaults.h"
 #include "util/Invariant.h"
 
@@ -560,7 +561,7 @@ TEST_F(ExchangeFixture, WriteRefusesTextTooLongForItsFieldBeforeTouchingThePort)
     exchanges.writeConfig();
 
     const std::vector<std::string> expected
-        = {"0 message Wifi SSID is too long for the device: 60 bytes, at most 30."};
+        = {"0 message Wifi SSID cannot be sent to the device: at most 30 bytes, not 60."};
     EXPECT_EQ(timeline.events, expected);
     EXPECT_FALSE(link.isOpen());
 }
@@ -660,6 +661,7 @@ TEST_F(ExchangeFixture, SilentDeviceGetsExactly25RequestsThenTheError)
     EXPECT_FALSE(window.shown[0].indicatorVisible) << "hidden before the box";
     EXPECT_FALSE(window.locked);
     EXPECT_EQ(exchanges.readAttempts(), 25);
+    EXPECT_TRUE(eventsMatching("fields").empty()) << "the fields keep what they held";
 }
 
 TEST_F(ExchangeFixture, ReplyPrintedBeforeTheFirstTickNeedsNoRequest)
@@ -1000,7 +1002,7 @@ TEST_P(VerifyMismatchTest, NamesTheFieldAndShowsNoValue)
     const StoredDifferently &c = GetParam();
     useStoringDevice();
     stores = [&c](std::string record) {
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         record.replace(layout.offset, layout.width, c.storedAs);
         return record;
     };
@@ -1017,7 +1019,7 @@ TEST_P(VerifyMismatchTest, NamesTheFieldAndShowsNoValue)
     EXPECT_EQ(outcome.unconfirmed, UnconfirmedKind::Differs);
     EXPECT_EQ(outcome.differing, std::vector<ConfigField>{c.field});
     const std::string detail = JoinedDetails(window);
-    EXPECT_NE(detail.find(kConfigLayout[c.field].displayName), std::string::npos) << detail;
+    EXPECT_NE(detail.find(kFieldRules[c.field].name), std::string::npos) << detail;
     for (const std::string &secret : {kDefaults[WifiPassword], kDefaults[AprsPasscode]})
         EXPECT_EQ(detail.find(secret), std::string::npos) << "a secret shown: " << detail;
     EXPECT_EQ(window.fields, kDefaults);

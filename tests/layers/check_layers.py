@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the include graph between the source folders.
 
-The Qt-free cores (util/, protocol/, exchange/, checks/, aprsis/, monitor/)
-build for the browser page and the fuzzers: they include nothing from a higher
+The Qt-free cores (util/, protocol/, exchange/, checks/, aprsis/, monitor/,
+serial/core/) build for the browser page and the fuzzers: they include nothing from a higher
 folder and no Qt header. A core's qt/ subfolder holds its Qt adapters and
-counts as a folder of its own. No two folders include each other, directly or
+counts as a folder of its own, and so does serial/core/, the Qt-free rules of
+the serial layer. No two folders include each other, directly or
 through others. Prints what is wrong and exits 1, or prints the graph and exits
 0.
 """
@@ -14,13 +15,15 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "aprsis", "aprsis/qt",
-           "monitor", "settings", "serial", "i18n", "cli", "ui", "app", "tools", "web"]
+           "monitor", "serial/core", "settings", "serial", "i18n", "cli", "ui", "app", "tools",
+           "web"]
 # Each core folder and the folders below it.
 CORES = {"util": {"util"}, "protocol": {"protocol", "util"},
          "exchange": {"exchange", "protocol", "util"},
          "checks": {"checks", "protocol", "util"},
          "aprsis": {"aprsis", "checks", "protocol", "util"},
-         "monitor": {"monitor", "protocol", "util"}}
+         "monitor": {"monitor", "protocol", "util"},
+         "serial/core": {"serial/core", "util"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 graph = {folder: set() for folder in SOURCES}

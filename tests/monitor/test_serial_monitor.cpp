@@ -4,9 +4,12 @@
 #include "monitor/MonitorText.h"
 #include "monitor/SerialMonitor.h"
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 #include "util/Utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <algorithm>
 #include <string>
@@ -48,6 +51,12 @@ struct LinesCase
     std::vector<std::string> lines; // finished lines
     std::string underWay;           // the line under way afterwards, or "<none>"
 };
+
+// ctest and failures name the case.
+void PrintTo(const LinesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BytesToLines : public ::testing::TestWithParam<LinesCase>
 {
@@ -302,7 +311,7 @@ void ExpectSecretsMasked(const std::string &text, std::string_view marker)
     const std::size_t record = at + marker.size();
     ASSERT_GE(text.size(), record + kConfigRecordSize) << text;
     for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-        const FieldLayout &layout = kConfigLayout[field];
+        const FieldRule &layout = kFieldRules[field];
         EXPECT_EQ(text.substr(record + layout.offset, layout.width), std::string(layout.width, '*'))
             << text;
     }
@@ -376,6 +385,12 @@ struct SecretCase
     std::vector<std::string> lines;
     std::string underWay;
 };
+
+// ctest and failures name the case.
+void PrintTo(const SecretCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SecretValues : public ::testing::TestWithParam<SecretCase>
 {

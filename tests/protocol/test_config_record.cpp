@@ -2,6 +2,7 @@
 // against byte fixtures written out by hand.
 
 #include "protocol/ConfigRecord.h"
+#include "protocol/FieldRules.h"
 
 #include <gtest/gtest.h>
 
@@ -58,40 +59,11 @@ std::string DefaultRecordWithout8()
 // ---------------------------------------------------------------------------
 // Layout and encoding
 
-TEST(ConfigLayout, WindowLabelsAndPositions)
-{
-    struct Row
-    {
-        std::size_t offset;
-        std::size_t width;
-        const char *name;
-    };
-    const Row rows[kFieldCount] = {
-        {0, 30, "Wifi SSID"},
-        {30, 50, "Wifi Password"},
-        {80, 30, "APRS-IS Server"},
-        {110, 10, "APRS-IS Login"},
-        {120, 10, "APRS-IS Password"},
-        {130, 50, "APRS-IS Filter Command"},
-        {180, 5, "APRS-IS Server Port"},
-        {185, 2, "Max Packets TX on Minute"},
-    };
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(kConfigLayout[i].offset, rows[i].offset);
-        EXPECT_EQ(kConfigLayout[i].width, rows[i].width);
-        EXPECT_STREQ(kConfigLayout[i].displayName, rows[i].name);
-    }
-}
-
 TEST(EncodeConfigRecord, WindowDefaultsGiveTheStoredRecord)
 {
     const std::string record = EncodeConfigRecord(DefaultTexts());
     ASSERT_EQ(record.size(), 187u);
     EXPECT_EQ(record, kDefaultRecord);
-    EXPECT_EQ(record.substr(110, 10), "PY0XYZ-10 ");
-    EXPECT_EQ(record.substr(180, 5), "14580");
-    EXPECT_EQ(record.substr(185), "20");
 }
 
 TEST(BuildWriteFrame, WrapsTheRecordInWriteMarkers)
@@ -99,13 +71,11 @@ TEST(BuildWriteFrame, WrapsTheRecordInWriteMarkers)
     const std::string frame = BuildWriteFrame(DefaultTexts());
     ASSERT_EQ(frame.size(), 218u);
     EXPECT_EQ(frame, "^WRITECONFIGS^["s + kDefaultRecord + "]^WRITECONFIGS^\n");
-    EXPECT_EQ(frame.substr(frame.size() - 16), "]^WRITECONFIGS^\n");
 }
 
 TEST(PrintRequest, IsTheFifteenByteCommand)
 {
     EXPECT_EQ(PrintRequest(), "^PRINTCONFIGS^\n");
-    EXPECT_EQ(PrintRequest().size(), 15u);
 }
 
 TEST(EncodeConfigRecord, PacketCountIsZeroFilledOnlyWhenShort)
@@ -144,7 +114,7 @@ TEST(EncodeConfigRecord, FieldTextsAreWrittenAsTyped)
         const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
         // The other fields stay where they were.
         EXPECT_EQ(record.substr(0, layout.offset), std::string(kDefaultRecord, layout.offset));
@@ -196,7 +166,7 @@ TEST(EncodeConfigRecord, OverlongTextIsCutAtACharacterBoundary)
         const ConfigTexts texts = DefaultsWith(c.field, c.text);
         const std::string record = EncodeConfigRecord(texts);
         ASSERT_EQ(record.size(), 187u);
-        const FieldLayout &layout = kConfigLayout[c.field];
+        const FieldRule &layout = kFieldRules[c.field];
         EXPECT_EQ(record.substr(layout.offset, layout.width), c.written);
         EXPECT_EQ(BuildWriteFrame(texts).size(), 218u);
 
@@ -227,18 +197,6 @@ TEST(FindUnencodableField, NamesTheFirstFieldThatDoesNotFit)
     EXPECT_EQ(refusal->field, std::size_t{WifiPassword});
     EXPECT_EQ(refusal->reason, RefusalReason::TooLong);
     EXPECT_EQ(refusal->bytes, 52u);
-}
-
-TEST(DescribeRefusal, TooLongNamesFieldBytesAndWidth)
-{
-    const auto tooLong = [](ConfigField field, std::size_t bytes) {
-        return FormatMessage(DescribeRefusal({field, RefusalReason::TooLong, bytes, {}}));
-    };
-    EXPECT_EQ(tooLong(WifiSsid, 60), "Wifi SSID is too long for the device: 60 bytes, at most 30.");
-    EXPECT_EQ(tooLong(AprsFilter, 51),
-              "APRS-IS Filter Command is too long for the device: 51 bytes, at most 50.");
-    EXPECT_EQ(tooLong(MaxPacketsPerMinute, 3),
-              "Max Packets TX on Minute is too long for the device: 3 bytes, at most 2.");
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +393,7 @@ TEST(DecodeConfigRecord, TrimsBlanksAndControlBytesOnly)
     };
     std::string payload;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        ASSERT_EQ(fields[i].size(), kConfigLayout[i].width) << i;
+        ASSERT_EQ(fields[i].size(), kFieldRules[i].width) << i;
         payload += fields[i];
     }
 

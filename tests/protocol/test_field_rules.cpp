@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
 namespace igate {
 namespace {
 
-// The fields lie side by side, in order, and fill the record exactly; the
-// layout the record code uses is the table's.
-TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
+// The fields lie side by side, in order, and fill the record exactly.
+TEST(FieldRules, FieldsFillTheRecordInOrder)
 {
     std::size_t offset = 0;
     std::set<std::string> keys;
@@ -22,9 +22,6 @@ TEST(FieldRules, FieldsFillTheRecordInOrderAndTheLayoutIsTheirs)
         EXPECT_EQ(rule.field, i);
         EXPECT_EQ(rule.offset, offset) << rule.key;
         offset += rule.width;
-        EXPECT_EQ(kConfigLayout[i].offset, rule.offset);
-        EXPECT_EQ(kConfigLayout[i].width, rule.width);
-        EXPECT_EQ(kConfigLayout[i].upperCase, rule.upperCase);
         EXPECT_EQ(FieldForKey(rule.key), rule.field);
         EXPECT_TRUE(keys.insert(rule.key).second) << rule.key;
         // The window never lets more characters in than the field has bytes.
@@ -54,6 +51,12 @@ struct Unencodable
     RefusalReason reason;
     const char *marker;
 };
+
+// ctest and failures name the case.
+void PrintTo(const Unencodable &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 ConfigTexts With(std::initializer_list<std::pair<ConfigField, std::string>> changes)
 {
@@ -152,6 +155,12 @@ struct RefusalWords
     const char *rule;  // DescribeRefusalRule
 };
 
+// ctest and failures name the case.
+void PrintTo(const RefusalWords &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DescribeRefusals : public ::testing::TestWithParam<RefusalWords>
 {
 };
@@ -167,24 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalWords{"too_long",
                      {WifiSsid, R::TooLong, 60, ""},
-                     "Wifi SSID is too long for the device: 60 bytes, at most 30.",
+                     "Wifi SSID cannot be sent to the device: at most 30 bytes, not 60.",
                      "at most 30 bytes, not 60"},
         RefusalWords{"marker",
                      {AprsFilter, R::Marker, 0, "]^"},
-                     "APRS-IS Filter Command holds \"]^\", which the device takes for the start or "
-                     "end of a message: it cannot be sent.",
+                     "APRS-IS Filter Command cannot be sent to the device: holds \"]^\", which "
+                     "the device takes for the start or end of a message.",
                      "holds \"]^\", which the device takes for the start or end of a message"},
         RefusalWords{"line_end",
                      {WifiPassword, R::LineEnd, 0, ""},
-                     "Wifi Password holds a line end (CR or LF), which the device cannot store.",
+                     "Wifi Password cannot be sent to the device: holds a line end (CR or LF), "
+                     "which the device cannot store.",
                      "holds a line end (CR or LF), which the device cannot store"},
         RefusalWords{"zero_byte",
                      {AprsServer, R::ZeroByte, 0, ""},
-                     "APRS-IS Server holds a zero byte, which the device cannot store.",
+                     "APRS-IS Server cannot be sent to the device: holds a zero byte, which the "
+                     "device cannot store.",
                      "holds a zero byte, which the device cannot store"},
         RefusalWords{"not_an_integer",
                      {MaxPacketsPerMinute, R::NotAnInteger, 3, ""},
-                     "Max Packets TX on Minute must be a whole number from -9 to 99.",
+                     "Max Packets TX on Minute cannot be sent to the device: a whole number from "
+                     "-9 to 99.",
                      "a whole number from -9 to 99"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -209,6 +221,12 @@ struct DigitsCase
     const char *typed;
     const char *kept;
 };
+
+// ctest and failures show the typed text.
+void PrintTo(const DigitsCase &c, std::ostream *out)
+{
+    *out << '"' << c.typed << '"';
+}
 
 class DigitsOnlyBox : public testing::TestWithParam<DigitsCase>
 {

@@ -1,8 +1,10 @@
-#include "serial/PortDiagnosis.h"
+#include "serial/HostPortSystem.h"
 
 #include "tests/support/Pty.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cerrno>
 #include <chrono>
@@ -18,6 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using igate::Diagnosis;
@@ -70,6 +75,11 @@ struct DiagnosisCase
     std::vector<std::string> mentions;
     std::vector<std::string> leavesOut;
 };
+
+void PrintTo(const DiagnosisCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 FakeSystem Probing(int error)
 {
@@ -573,3 +583,5 @@ TEST(HostDiagnosis, WhatIsNoTerminalIsNotASerialPort)
 }
 
 } // namespace
+
+} // namespace igate::test

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using igate::FoundPort;
@@ -139,6 +144,11 @@ struct StartCase
     std::optional<QString> remembered;
     QString expected;
 };
+
+void PrintTo(const StartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class StartPort : public ::testing::TestWithParam<StartCase>
 {
@@ -333,3 +343,5 @@ TEST_F(LastPortFile, IgnoresWhatIsNoPortName)
 }
 
 } // namespace
+
+} // namespace igate::test

@@ -1,4 +1,4 @@
-#include "serial/PortName.h"
+#include "serial/core/PortName.h"
 
 #include <gtest/gtest.h>
 

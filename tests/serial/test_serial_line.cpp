@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -19,6 +21,9 @@
 #include <cstring>
 #include <string>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using igate::SerialLine;
@@ -218,21 +223,9 @@ TEST_F(SerialLineOnPty, AnotherProcessCannotOpenAHeldDevice)
     EXPECT_EQ(QProcess::execute(IGATE_OPEN_PROBE, {path}), 0);
 }
 
-TEST_F(SerialLineOnPty, DeviceHeldByAnotherProcessCannotBeOpened)
-{
-    QProcess holder;
-    holder.start(IGATE_OPEN_PROBE, {"--hold", QString::fromStdString(pty.slavePath())});
-    ASSERT_TRUE(holder.waitForReadyRead(kWaitMs)) << "the other process did not open the port";
-
-    EXPECT_FALSE(line.open());
-
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(kWaitMs));
-    EXPECT_TRUE(line.open());
-}
-
-// A failed open keeps the cause for the message box until the next open: the
-// holder's program name (as the system shortens it) and process id.
+// A device another process holds cannot be opened; the failed open keeps the
+// cause for the message box until the next open: the holder's program name
+// (as the system shortens it) and process id.
 TEST_F(SerialLineOnPty, FailedOpenNamesTheProcessHoldingTheDevice)
 {
     QProcess holder;
@@ -258,6 +251,11 @@ struct FailedOpenCase
     const char *detail; // a part of openFailureDetail()
     const char *never;  // never a part of it
 };
+
+void PrintTo(const FailedOpenCase &c, std::ostream *out)
+{
+    *out << c.device;
+}
 
 class SerialLineFailure : public ::testing::TestWithParam<FailedOpenCase>
 {
@@ -493,3 +491,5 @@ TEST_F(SerialLineOnPty, DiscardInputDropsWhatWaits)
 }
 
 } // namespace
+
+} // namespace igate::test

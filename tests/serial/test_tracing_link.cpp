@@ -1,15 +1,21 @@
 // The tracing link: what it records of each event, at what time, and that the
 // Wi-Fi password and the passcode never reach the trace unless asked for.
 
+#include "protocol/FieldRules.h"
 #include "serial/TracingLink.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+// In a named namespace: gtest finds the cases' PrintTo by argument-dependent
+// lookup.
+namespace igate::test {
 namespace {
 
 using namespace igate;
@@ -74,8 +80,8 @@ std::string Reply(const ConfigTexts &texts)
 // The record of texts with both secret fields, fill included, as '*'.
 std::string MaskedRecord(ConfigTexts texts)
 {
-    texts[WifiPassword] = std::string(kConfigLayout[WifiPassword].width, '*');
-    texts[AprsPasscode] = std::string(kConfigLayout[AprsPasscode].width, '*');
+    texts[WifiPassword] = std::string(kFieldRules[WifiPassword].width, '*');
+    texts[AprsPasscode] = std::string(kFieldRules[AprsPasscode].width, '*');
     return EncodeConfigRecord(texts);
 }
 
@@ -197,6 +203,11 @@ struct SecretCase
     bool writeFrame; // a write frame, else a reply
 };
 
+void PrintTo(const SecretCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class TracedSecrets
     : public Tracing
     , public ::testing::WithParamInterface<SecretCase>
@@ -268,7 +279,7 @@ std::string ReplyStream()
 std::string ExpectedMaskedStream()
 {
     std::string withZero = "iGate ready\r\n^CONFIGS^[" + MaskedRecord(kSettings) + "]^\r\n";
-    withZero.insert(withZero.find("^[") + 2 + kConfigLayout[WifiPassword].offset + 3, 1, '\0');
+    withZero.insert(withZero.find("^[") + 2 + kFieldRules[WifiPassword].offset + 3, 1, '\0');
     return "boot\r\n^CONF" + withZero + "noise ^iGate ready\r\n^CONFIGS^["
            + MaskedRecord(OtherSettings()) + "]^\r\n^WRITECONFIGS^["
            + MaskedRecord(EchoedSettings()) + "]^WRITECONFIGS^\n^PRINTCONFIGS^\n";
@@ -309,6 +320,11 @@ struct MarkerInValue
     const char *value;
 };
 
+void PrintTo(const MarkerInValue &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SecretsWithAMarkerInAValue : public ::testing::TestWithParam<MarkerInValue>
 {
 };
@@ -326,7 +342,7 @@ TEST_P(SecretsWithAMarkerInAValue, StayMasked)
         const std::string masked = MaskSecrets(stream);
         const std::size_t record = stream.find(marker) + marker.size();
         for (const ConfigField field : {WifiPassword, AprsPasscode}) {
-            const FieldLayout &layout = kConfigLayout[field];
+            const FieldRule &layout = kFieldRules[field];
             EXPECT_EQ(masked.substr(record + layout.offset, layout.width),
                       std::string(layout.width, '*'))
                 << masked;
@@ -347,3 +363,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace igate::test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <cstring>
 #include <sys/ioctl.h>
@@ -60,6 +62,12 @@ struct GoodFile
     ConfigField field;                   // the field to look at
     std::optional<std::string> expected; // its value (nullopt: not in the file)
 };
+
+// ctest and failures name the case.
+void PrintTo(const GoodFile &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class GoodFiles : public ::testing::TestWithParam<GoodFile>
 {
@@ -126,6 +134,12 @@ struct BadFile
     const char *key;  // the key the message must name ("" for none)
     const char *rule; // a part of the message that gives the rule
 };
+
+// ctest and failures name the case.
+void PrintTo(const BadFile &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BadFiles : public ::testing::TestWithParam<BadFile>
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 
@@ -54,6 +56,12 @@ struct BadInput
     const char *key;  // what the message must name ("" for no key)
     const char *rule; // a part of the message that gives the rule
 };
+
+// ctest and failures name the case.
+void PrintTo(const BadInput &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BadSettingsJson : public ::testing::TestWithParam<BadInput>
 {
@@ -219,6 +227,12 @@ struct GoodValue
     const char *key;
     std::string expected; // the bytes taken
 };
+
+// ctest and failures name the case.
+void PrintTo(const GoodValue &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class GoodSettingsJson : public ::testing::TestWithParam<GoodValue>
 {

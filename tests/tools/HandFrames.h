@@ -18,17 +18,6 @@ using Texts = std::array<std::string, 8>;
 // Field widths in record order; the last field is zero-filled on the left.
 inline constexpr std::array<std::size_t, 8> kHandWidths = {30, 50, 30, 10, 10, 50, 5, 2};
 
-// Until the protocol library's record code is in (its stand-in has an empty
-// layout table), tests that need it skip themselves.
-inline bool RecordCodeAvailable()
-{
-    return kConfigLayout[WifiSsid].width != 0;
-}
-
-#define SKIP_UNTIL_RECORD_CODE()                                                                   \
-    if (!::igate::test::RecordCodeAvailable())                                                     \
-    GTEST_SKIP() << "needs the protocol library's record code"
-
 // Settings unlike the simulator's defaults, each fitting its field.
 inline const Texts kSampleSettings = {"Clubhouse-2G",
                                       "a much longer passphrase of forty bytes!",

@@ -132,10 +132,8 @@ protected:
     std::string received;
 };
 
-// Needs the protocol library's record encoding (the 187 bytes).
 TEST_F(SimOverSerialLine, AnswersAPrintRequestWithTheRecord)
 {
-    SKIP_UNTIL_RECORD_CODE();
     ASSERT_TRUE(startAndOpen({}));
     line.send(kPrintRequest);
     ASSERT_TRUE(waitForReplyRecord()) << received;
@@ -145,10 +143,8 @@ TEST_F(SimOverSerialLine, AnswersAPrintRequestWithTheRecord)
     EXPECT_NE(received.find("iGate ready\r\n"), std::string::npos);
 }
 
-// Needs the protocol library's record layout, trimming and encoding.
 TEST_F(SimOverSerialLine, WriteFrameThenPrintRequestGivesTheNewSettings)
 {
-    SKIP_UNTIL_RECORD_CODE();
     ASSERT_TRUE(startAndOpen({}));
     line.send(HandWriteFrame(HandRecord(kSampleSettings)));
     ASSERT_TRUE(waitForReceived("Config saved\r\n")) << received;
@@ -158,10 +154,8 @@ TEST_F(SimOverSerialLine, WriteFrameThenPrintRequestGivesTheNewSettings)
     EXPECT_EQ(*HandReplyRecord(received), HandRecord(kSampleSettings));
 }
 
-// Needs the protocol library's record layout, trimming and encoding.
 TEST_F(SimOverSerialLine, StateFileKeepsTheSettingsForTheNextRun)
 {
-    SKIP_UNTIL_RECORD_CODE();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString state = folder.filePath("settings");

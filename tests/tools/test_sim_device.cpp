@@ -178,10 +178,8 @@ TEST(SimDevice, AnswersAPrintRequestWithStatusThenReply)
     EXPECT_NE(answer.find(igate::sim::ConfigReply(device.settings())), std::string::npos);
 }
 
-// Needs the protocol library's record encoding.
 TEST(SimDevice, ReplyCarriesTheSettingsAsA187ByteRecord)
 {
-    SKIP_UNTIL_RECORD_CODE();
     SimDevice device;
     const auto record
         = HandReplyRecord(device.answer({MessageKind::PrintRequest, "^PRINTCONFIGS^", 0}));
@@ -190,10 +188,8 @@ TEST(SimDevice, ReplyCarriesTheSettingsAsA187ByteRecord)
     EXPECT_EQ(*record, HandRecord(igate::sim::DefaultSettings()));
 }
 
-// Needs the protocol library's record layout and trimming.
 TEST(SimDevice, WriteFrameReplacesTheSettings)
 {
-    SKIP_UNTIL_RECORD_CODE();
     SimDevice device;
     const std::string frame = HandWriteFrame(HandRecord(kNewSettings));
     const std::string answer
@@ -209,10 +205,8 @@ TEST(SimDevice, WriteFrameReplacesTheSettings)
     EXPECT_EQ(*record, HandRecord(kNewSettings));
 }
 
-// Needs the protocol library's record layout and trimming.
 TEST(DecodeWriteFrame, ReadsFullWidthFieldsWithoutSpillingIntoNeighbours)
 {
-    SKIP_UNTIL_RECORD_CODE();
     Texts texts = {std::string(30, 'S'),
                    std::string(50, 'p'),
                    std::string(30, 'h'),

@@ -2,10 +2,10 @@
 #include "protocol/ConfigRecord.h"
 #include "serial/SerialLine.h"
 #include "tests/ui/MessageBoxWatch.h"
-#include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
+#include "util/AppTitle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -234,7 +234,7 @@ void ExchangeWiringTest::readFromMissingPortReportsPortError()
         indicatorShownDuringMessage = form->Label13->isVisible();
         buttonsDisabledDuringMessage = !form->btRead->isEnabled();
     });
-    QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
+    QCOMPARE(QApplication::focusWidget(), form->fieldEdit(igate::WifiSsid));
 
     QTest::mouseClick(form->btRead, Qt::LeftButton);
 
@@ -265,7 +265,8 @@ void ExchangeWiringTest::portNameIsUsedAsTyped()
 
 void ExchangeWiringTest::fieldTooLongInBytesBlocksTheWrite()
 {
-    form->edtWifiSSID->setText(QString(30, QChar(0xE9))); // 30 characters, 60 UTF-8 bytes
+    form->fieldEdit(igate::WifiSsid)
+        ->setText(QString(30, QChar(0xE9))); // 30 characters, 60 UTF-8 bytes
     QTest::mouseClick(form->btWriteConfig, Qt::LeftButton);
 
     const std::string expected = igate::FormatMessage(

@@ -71,7 +71,7 @@ void FieldHintsTest::withPasscodeMenu(const std::function<void(QMenu *)> &examin
         }
         examined = true;
     });
-    QLineEdit *passcode = form->edtaprspasswd;
+    QLineEdit *passcode = form->fieldEdit(igate::AprsPasscode);
     const QPoint pos = passcode->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, passcode->mapToGlobal(pos));
     QApplication::sendEvent(passcode, &event);
@@ -136,17 +136,17 @@ void FieldHintsTest::typingLoginUpdatesPasscodeHint()
     QFETCH(bool, passcodeMarked);
     QFETCH(QString, passcodeHint);
 
-    form->edtaprspasswd->setText(passcode);
-    form->edtaprsLogin->clear();
-    form->edtaprsLogin->setFocus();
-    QTest::keyClicks(form->edtaprsLogin, login);
-    QCOMPARE(form->edtaprsLogin->text(), login);
+    form->fieldEdit(igate::AprsPasscode)->setText(passcode);
+    form->fieldEdit(igate::AprsLogin)->clear();
+    form->fieldEdit(igate::AprsLogin)->setFocus();
+    QTest::keyClicks(form->fieldEdit(igate::AprsLogin), login);
+    QCOMPARE(form->fieldEdit(igate::AprsLogin)->text(), login);
 
-    QCOMPARE(isMarked(form->edtaprsLogin), loginMarked);
-    QCOMPARE(isMarked(form->edtaprspasswd), passcodeMarked);
-    QCOMPARE(form->edtaprspasswd->toolTip().isEmpty(), !passcodeMarked);
-    QVERIFY2(form->edtaprspasswd->toolTip().contains(passcodeHint),
-             qPrintable(form->edtaprspasswd->toolTip()));
+    QCOMPARE(isMarked(form->fieldEdit(igate::AprsLogin)), loginMarked);
+    QCOMPARE(isMarked(form->fieldEdit(igate::AprsPasscode)), passcodeMarked);
+    QCOMPARE(form->fieldEdit(igate::AprsPasscode)->toolTip().isEmpty(), !passcodeMarked);
+    QVERIFY2(form->fieldEdit(igate::AprsPasscode)->toolTip().contains(passcodeHint),
+             qPrintable(form->fieldEdit(igate::AprsPasscode)->toolTip()));
 }
 
 // A read and a file load put their texts in with setConfigText.
@@ -186,7 +186,7 @@ void FieldHintsTest::programTextUpdatesTheMark()
 // A mark changes colours only, and its going gives the box its own look back.
 void FieldHintsTest::markGoesAndNothingMoves()
 {
-    QLineEdit *filter = form->edtFilter;
+    QLineEdit *filter = form->fieldEdit(igate::AprsFilter);
     const QRect geometry = filter->geometry();
     const QPalette normal = filter->palette();
     const QSize windowSize = form->size();
@@ -210,9 +210,9 @@ void FieldHintsTest::markGoesAndNothingMoves()
 // The passcode box is masked: neither its text nor the right passcode appears in its tooltip.
 void FieldHintsTest::passcodeHintShowsNoPasscode()
 {
-    form->edtaprspasswd->setText(QStringLiteral("13023"));
-    QVERIFY(isMarked(form->edtaprspasswd));
-    const QString tip = form->edtaprspasswd->toolTip();
+    form->fieldEdit(igate::AprsPasscode)->setText(QStringLiteral("13023"));
+    QVERIFY(isMarked(form->fieldEdit(igate::AprsPasscode)));
+    const QString tip = form->fieldEdit(igate::AprsPasscode)->toolTip();
     QVERIFY(!tip.contains(QLatin1String("13023")));
     QVERIFY(!tip.contains(QLatin1String("19129")));
     QVERIFY(tip.contains(QLatin1String("right-click")));
@@ -244,7 +244,7 @@ void FieldHintsTest::contextMenuFillsPasscode()
     QFETCH(QString, actionText);
     QFETCH(QString, passcode);
 
-    form->edtaprsLogin->setText(login);
+    form->fieldEdit(igate::AprsLogin)->setText(login);
     bool found = false;
     bool enabled = false;
     bool hasEditActions = false;
@@ -263,10 +263,10 @@ void FieldHintsTest::contextMenuFillsPasscode()
     QVERIFY(hasEditActions);
     QCOMPARE(enabled, !passcode.isEmpty());
     if (!passcode.isEmpty()) {
-        QCOMPARE(form->edtaprspasswd->text(), passcode);
-        QVERIFY(!isMarked(form->edtaprspasswd));
+        QCOMPARE(form->fieldEdit(igate::AprsPasscode)->text(), passcode);
+        QVERIFY(!isMarked(form->fieldEdit(igate::AprsPasscode)));
     } else {
-        QCOMPARE(form->edtaprspasswd->text(), QStringLiteral("60718"));
+        QCOMPARE(form->fieldEdit(igate::AprsPasscode)->text(), QStringLiteral("60718"));
     }
 }
 

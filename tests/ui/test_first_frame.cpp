@@ -119,11 +119,11 @@ void FirstFrameTest::warningMarkFollowsTheFirstFrame()
     QVERIFY(mark);
     const QString hint = hints->hint(igate::AprsPasscode);
     QVERIFY(!hint.isEmpty());
-    QCOMPARE(form.edtaprspasswd->toolTip(), hint);
+    QCOMPARE(form.fieldEdit(igate::AprsPasscode)->toolTip(), hint);
     QVERIFY(IsBlank(ImageOf(mark->icon())));
 
-    const QImage warning = ImageOf(
-        form.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, form.edtaprspasswd));
+    const QImage warning = ImageOf(form.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr,
+                                                              form.fieldEdit(igate::AprsPasscode)));
     QVERIFY(!IsBlank(warning));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

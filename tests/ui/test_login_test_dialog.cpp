@@ -58,10 +58,10 @@ void LoginTestDialogTest::cleanup()
 
 void LoginTestDialogTest::fillBoxes(const QString &host, const QString &passcode)
 {
-    form->edtAPRSServer->setText(host);
-    form->EdtAPRSSVPort->setText(QString::number(server->port()));
-    form->edtaprsLogin->setText(QStringLiteral("N0CALL-10"));
-    form->edtaprspasswd->setText(passcode);
+    form->fieldEdit(igate::AprsServer)->setText(host);
+    form->fieldEdit(igate::AprsServerPort)->setText(QString::number(server->port()));
+    form->fieldEdit(igate::AprsLogin)->setText(QStringLiteral("N0CALL-10"));
+    form->fieldEdit(igate::AprsPasscode)->setText(passcode);
 }
 
 LoginTestDialog *LoginTestDialogTest::pressCtrlT()
@@ -69,8 +69,8 @@ LoginTestDialog *LoginTestDialogTest::pressCtrlT()
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
-    form->edtFilter->setFocus();
-    QTest::keyClick(form->edtFilter, Qt::Key_T, Qt::ControlModifier);
+    form->fieldEdit(igate::AprsFilter)->setFocus();
+    QTest::keyClick(form->fieldEdit(igate::AprsFilter), Qt::Key_T, Qt::ControlModifier);
     return loginTest() ? loginTest()->dialog() : nullptr;
 }
 
@@ -104,9 +104,9 @@ void LoginTestDialogTest::ctrlTInABoxTestsTheBoxesWhileTheWindowStaysUsable()
     QVERIFY(dialog->isRunning());
     QCOMPARE(dialog->button()->text(), QStringLiteral("Cancel"));
     // The window takes typing and clicks meanwhile.
-    form->edtWifiSSID->setFocus();
-    QTest::keyClicks(form->edtWifiSSID, QStringLiteral("X"));
-    QCOMPARE(form->edtWifiSSID->text(), QStringLiteral("MyWIFIX"));
+    form->fieldEdit(igate::WifiSsid)->setFocus();
+    QTest::keyClicks(form->fieldEdit(igate::WifiSsid), QStringLiteral("X"));
+    QCOMPARE(form->fieldEdit(igate::WifiSsid)->text(), QStringLiteral("MyWIFIX"));
     QVERIFY(form->btRead->isEnabled());
 
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 15000);

@@ -1,6 +1,5 @@
 #include "protocol/ConfigRecord.h"
 #include "tests/ui/TypeText.h"
-#include "ui/AppTitle.h"
 #include "ui/FieldEdit.h"
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
@@ -8,6 +7,7 @@
 #include "ui/TextLimit.h"
 #include "ui/ThemeColors.h"
 #include "ui/UpDown.h"
+#include "util/AppTitle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,11 +314,19 @@ void MainWindowTest::passwordBoxesAreMasked()
 
 void MainWindowTest::tabOrder()
 {
-    const QList<QWidget *> expected
-        = {form->edtWifiPASSWD, form->edtAPRSServer, form->EdtAPRSSVPort, form->edtaprsLogin,
-           form->edtaprspasswd, form->edtFilter,     form->edtmax,        form->btWriteConfig,
-           form->btRead,        form->edtcom,        form->Label12,       form->edtWifiSSID};
-    QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
+    const QList<QWidget *> expected = {form->fieldEdit(igate::WifiPassword),
+                                       form->fieldEdit(igate::AprsServer),
+                                       form->fieldEdit(igate::AprsServerPort),
+                                       form->fieldEdit(igate::AprsLogin),
+                                       form->fieldEdit(igate::AprsPasscode),
+                                       form->fieldEdit(igate::AprsFilter),
+                                       form->fieldEdit(igate::MaxPacketsPerMinute),
+                                       form->btWriteConfig,
+                                       form->btRead,
+                                       form->edtcom,
+                                       form->Label12,
+                                       form->fieldEdit(igate::WifiSsid)};
+    QCOMPARE(QApplication::focusWidget(), form->fieldEdit(igate::WifiSsid));
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -428,7 +436,7 @@ void MainWindowTest::digitsOnlyBoxes()
 
 void MainWindowTest::maxPacketsBoxIsReadOnly()
 {
-    FieldEdit *edit = form->edtmax;
+    FieldEdit *edit = form->fieldEdit(igate::MaxPacketsPerMinute);
     QVERIFY(edit->isReadOnly());
     QCOMPARE(edit->focusPolicy(), Qt::StrongFocus);
     edit->setFocus();
@@ -451,16 +459,16 @@ void MainWindowTest::arrowsStepAndStop()
     QToolButton *down = form->UpDown1->downButton();
 
     QTest::mouseClick(up, Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), QString("20"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("20"));
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), QString("19"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("19"));
     QTest::mouseClick(up, Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), QString("20"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("20"));
 
     form->setConfigText(igate::MaxPacketsPerMinute, "1");
     QTest::mouseClick(down, Qt::LeftButton);
     QTest::mouseClick(down, Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), QString("0"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("0"));
     QCOMPARE(form->UpDown1->position(), 0);
 }
 
@@ -468,11 +476,11 @@ void MainWindowTest::arrowRepeatsWhileHeld()
 {
     QToolButton *down = form->UpDown1->downButton();
     QTest::mousePress(down, Qt::LeftButton);
-    QTRY_VERIFY(form->edtmax->text().toInt() <= 17);
+    QTRY_VERIFY(form->fieldEdit(igate::MaxPacketsPerMinute)->text().toInt() <= 17);
     QTest::mouseRelease(down, Qt::LeftButton);
-    const QString released = form->edtmax->text();
+    const QString released = form->fieldEdit(igate::MaxPacketsPerMinute)->text();
     QTest::qWait(2 * down->autoRepeatInterval() + down->autoRepeatDelay());
-    QCOMPARE(form->edtmax->text(), released);
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), released);
 }
 
 void MainWindowTest::keysStepMaxPackets_data()
@@ -497,28 +505,30 @@ void MainWindowTest::keysStepMaxPackets()
     QFETCH(QString, after);
 
     form->setConfigText(igate::MaxPacketsPerMinute, "10");
-    form->edtmax->setFocus();
-    QTest::keyClick(form->edtmax, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->edtmax->text(), after);
+    form->fieldEdit(igate::MaxPacketsPerMinute)->setFocus();
+    QTest::keyClick(form->fieldEdit(igate::MaxPacketsPerMinute), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), after);
 }
 
 void MainWindowTest::wheelStepsMaxPackets()
 {
     const auto turn = [this](int angle) {
-        const QPointF at(form->edtmax->rect().center());
-        QWheelEvent wheel(at, form->edtmax->mapToGlobal(at), QPoint(), QPoint(0, angle),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form->edtmax, &wheel);
+        const QPointF at(form->fieldEdit(igate::MaxPacketsPerMinute)->rect().center());
+        QWheelEvent wheel(at, form->fieldEdit(igate::MaxPacketsPerMinute)->mapToGlobal(at),
+                          QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->fieldEdit(igate::MaxPacketsPerMinute), &wheel);
     };
     form->setConfigText(igate::MaxPacketsPerMinute, "10");
     turn(120);
-    QCOMPARE(form->edtmax->text(), QString("11"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("11"));
     turn(-240);
-    QCOMPARE(form->edtmax->text(), QString("9"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("9"));
     turn(60); // half a notch (touchpad): no step yet
-    QCOMPARE(form->edtmax->text(), QString("9"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("9"));
     turn(60);
-    QCOMPARE(form->edtmax->text(), QString("10"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QString("10"));
 }
 
 void MainWindowTest::stepAfterProgramText_data()
@@ -547,7 +557,7 @@ void MainWindowTest::stepAfterProgramText()
     QTest::mouseClick(down, Qt::LeftButton);
     form->setConfigText(igate::MaxPacketsPerMinute, shown.toStdString());
     QTest::mouseClick(delta > 0 ? form->UpDown1->upButton() : down, Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), after);
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), after);
 }
 
 void MainWindowTest::setConfigTextCutsAtTheLimit_data()
@@ -595,13 +605,13 @@ void MainWindowTest::setConfigTextCutsAtTheLimit()
 
 void MainWindowTest::configTextsInRecordOrder()
 {
-    form->edtWifiSSID->setText(QString::fromUtf8("Caf\xC3\xA9"));
-    form->edtWifiPASSWD->setText("pw");
-    form->edtAPRSServer->setText("host");
-    form->edtaprsLogin->setText("py0abc-1");
-    form->edtaprspasswd->setText("123");
-    form->edtFilter->setText(" r/1/2/3 ");
-    form->EdtAPRSSVPort->setText("10152");
+    form->fieldEdit(igate::WifiSsid)->setText(QString::fromUtf8("Caf\xC3\xA9"));
+    form->fieldEdit(igate::WifiPassword)->setText("pw");
+    form->fieldEdit(igate::AprsServer)->setText("host");
+    form->fieldEdit(igate::AprsLogin)->setText("py0abc-1");
+    form->fieldEdit(igate::AprsPasscode)->setText("123");
+    form->fieldEdit(igate::AprsFilter)->setText(" r/1/2/3 ");
+    form->fieldEdit(igate::AprsServerPort)->setText("10152");
     form->setConfigText(igate::MaxPacketsPerMinute, "7");
 
     const igate::ConfigTexts expected
@@ -662,21 +672,22 @@ void MainWindowTest::indicatorNamesTheStage()
 // end follows the outcome.
 void MainWindowTest::exchangeLocksTheWindowUntilItEnds()
 {
-    const QPalette look = form->edtWifiSSID->palette();
+    const QPalette look = form->fieldEdit(igate::WifiSsid)->palette();
     form->started(igate::ExchangeKind::Write);
     QVERIFY(form->isLocked());
     for (std::size_t field = 0; field < igate::kFieldCount; ++field)
         QVERIFY(form->fieldEdit(field)->isReadOnly());
     QVERIFY(form->edtcom->isReadOnly());
-    QVERIFY(form->edtWifiSSID->isEnabled());
-    QCOMPARE(form->edtWifiSSID->palette(), look);
+    QVERIFY(form->fieldEdit(igate::WifiSsid)->isEnabled());
+    QCOMPARE(form->fieldEdit(igate::WifiSsid)->palette(), look);
     QVERIFY(!form->btWriteConfig->isEnabled());
     QVERIFY(!form->btRead->isEnabled());
     QVERIFY(!form->UpDown1->isEnabled());
     QVERIFY(!form->settingsFileActions()->loadAction()->isEnabled());
     QVERIFY(form->settingsFileActions()->saveAction()->isEnabled());
-    form->edtFilter->selectAll();
-    QCOMPARE(form->edtFilter->selectedText(), form->edtFilter->text());
+    form->fieldEdit(igate::AprsFilter)->selectAll();
+    QCOMPARE(form->fieldEdit(igate::AprsFilter)->selectedText(),
+             form->fieldEdit(igate::AprsFilter)->text());
 
     igate::ExchangeOutcome loaded;
     loaded.kind = igate::OutcomeKind::Loaded;
@@ -689,7 +700,7 @@ void MainWindowTest::exchangeLocksTheWindowUntilItEnds()
     QVERIFY(form->btRead->isEnabled());
     QVERIFY(form->UpDown1->isEnabled());
     QVERIFY(form->settingsFileActions()->loadAction()->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), form->edtWifiSSID);
+    QCOMPARE(QApplication::focusWidget(), form->fieldEdit(igate::WifiSsid));
 
     igate::ExchangeOutcome noPort;
     noPort.kind = igate::OutcomeKind::PortError;

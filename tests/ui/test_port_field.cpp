@@ -145,6 +145,7 @@ QStringList PortFieldTest::popupRows() const
 void PortFieldTest::downKeyListsThePortsLikelyIgatesFirst()
 {
     *plugged.list = {kOnboard, kCp2102, kEspressif};
+    const QRect designed = form->edtcom->geometry();
     form->edtcom->setFocus();
     QTest::keyClick(form->edtcom, Qt::Key_Down);
 
@@ -154,7 +155,7 @@ void PortFieldTest::downKeyListsThePortsLikelyIgatesFirst()
                   "/dev/ttyUSB1 — CP2102 (Silicon Labs CP210x, 10C4:EA60) — likely iGate",
                   "/dev/ttyS0"}));
     QCOMPARE(form->edtcom->text(), QString("COM1")); // opening the list changes nothing
-    QCOMPARE(form->edtcom->geometry(), QRect(8, 296, 106, 23));
+    QCOMPARE(form->edtcom->geometry(), designed);
     // The popup is wider than the box: no line is cut off.
     QAbstractItemView *popup = form->portField()->completer()->popup();
     QVERIFY(popup->isVisible());

@@ -8,7 +8,7 @@
 #include "exchange/ExchangeOutcome.h"
 #include "i18n/Translate.h"
 #include "protocol/ConfigRecord.h"
-#include "serial/PortDiagnosis.h"
+#include "serial/core/PortDiagnosis.h"
 #include "serial/SerialLine.h"
 #include "settings/SettingsFile.h"
 #include "ui/FieldEdit.h"
@@ -125,6 +125,22 @@ void PortugueseTest::wordedOutsideTheWindow_data()
     QTest::newRow("callsign hint")
         << igate::Translate(*igate::CheckCallsign("N0"))
         << "Um indicativo deve ter de 3 a 6 letras e dígitos antes do SSID, não 2.";
+    // The character a hint names is worded in Portuguese as well.
+    QTest::newRow("server hint: a space")
+        << igate::Translate(*igate::CheckServer("my server"))
+        << "O nome do servidor só pode ter letras, dígitos, pontos e hífens, não um espaço.";
+    QTest::newRow("login hint: a character outside ASCII")
+        << igate::Translate(*igate::CheckLogin("PY\xc3\x870XYZ-10"))
+        << "O login só pode ter letras e dígitos antes do SSID, não um caractere fora de A-Z e "
+           "0-9.";
+    QTest::newRow("control character hint")
+        << igate::Translate(*igate::CheckControlCharacters("a\tb"))
+        << "Esta configuração contém um caractere de controle (0x09): o dispositivo a guarda, "
+           "mas a iGate dificilmente espera isso.";
+    QTest::newRow("refusal")
+        << igate::Translate(
+               igate::DescribeRefusal({igate::WifiSsid, igate::RefusalReason::TooLong, 60, {}}))
+        << "Wifi SSID não pode ser enviado ao dispositivo: no máximo 30 bytes, não 60.";
     QTest::newRow("filter hint") << igate::Translate(*igate::CheckFilter(""))
                                  << "O filtro está vazio: a iGate não enviará nada da Internet "
                                     "para RF.";
@@ -339,8 +355,9 @@ void PortugueseTest::captionsAndDeviceMessagesStay()
     TForm1 form;
     QStringList messages;
     form.setMessagePresenter([&](const QString &message) { messages << message; });
-    QCOMPARE(form.Label2->text(), QStringLiteral("Wifi SSID:"));
-    QCOMPARE(form.Label10->text(), QStringLiteral("Max Packets TX on Minute:"));
+    QCOMPARE(form.fieldCaption(igate::WifiSsid)->text(), QStringLiteral("Wifi SSID:"));
+    QCOMPARE(form.fieldCaption(igate::MaxPacketsPerMinute)->text(),
+             QStringLiteral("Max Packets TX on Minute:"));
     QCOMPARE(form.btRead->text(), QStringLiteral("Read Config"));
     QCOMPARE(form.btWriteConfig->text(), QStringLiteral("Write Config"));
     QCOMPARE(form.Label13->text(), QStringLiteral("reading"));

@@ -179,24 +179,24 @@ void SettingsFileActionsTest::refusedFileChangesNothingAndSaysWhy()
 
 void SettingsFileActionsTest::droppedJsonFileIsLoaded()
 {
-    form->edtFilter->setLimitedText("m/25");
+    form->fieldEdit(igate::AprsFilter)->setLimitedText("m/25");
     chosenFile = dir.filePath("dropped.json");
     QVERIFY(form->settingsFileActions()->saveTo(chosenFile));
-    form->edtFilter->setLimitedText("changed");
+    form->fieldEdit(igate::AprsFilter)->setLimitedText("changed");
 
     // Dropped on an edit box, the file is loaded rather than pasted as text.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(chosenFile)});
     mime.setText(chosenFile);
-    const QPoint at = form->edtWifiSSID->rect().center();
+    const QPoint at = form->fieldEdit(igate::WifiSsid)->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->edtWifiSSID, &enter);
+    QApplication::sendEvent(form->fieldEdit(igate::WifiSsid), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->edtWifiSSID, &drop);
+    QApplication::sendEvent(form->fieldEdit(igate::WifiSsid), &drop);
 
-    QCOMPARE(form->edtFilter->text(), QString("m/25"));
-    QCOMPARE(form->edtWifiSSID->text(), QString("MyWIFI"));
+    QCOMPARE(form->fieldEdit(igate::AprsFilter)->text(), QString("m/25"));
+    QCOMPARE(form->fieldEdit(igate::WifiSsid)->text(), QString("MyWIFI"));
 }
 
 // A named pipe called .json, dropped or chosen, nobody writing to it: refused
@@ -209,12 +209,12 @@ void SettingsFileActionsTest::namedPipeIsRefusedAtOnce()
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(pipe)});
-    const QPoint at = form->edtWifiSSID->rect().center();
+    const QPoint at = form->fieldEdit(igate::WifiSsid)->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->edtWifiSSID, &enter);
+    QApplication::sendEvent(form->fieldEdit(igate::WifiSsid), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->edtWifiSSID, &drop);
+    QApplication::sendEvent(form->fieldEdit(igate::WifiSsid), &drop);
     chosenFile = pipe;
     form->settingsFileActions()->loadAction()->trigger();
 

@@ -226,7 +226,8 @@ void WindowAccessTest::arrowsAndValueBox()
     QCOMPARE(up->text(QAccessible::Name), QStringLiteral("Increase Max Packets TX on Minute"));
     QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Decrease Max Packets TX on Minute"));
 
-    QAccessibleInterface *max = QAccessible::queryAccessibleInterface(form->edtmax);
+    QAccessibleInterface *max
+        = QAccessible::queryAccessibleInterface(form->fieldEdit(igate::MaxPacketsPerMinute));
     QAccessibleValueInterface *value = max->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), 20);
@@ -238,9 +239,10 @@ void WindowAccessTest::arrowsAndValueBox()
     QTest::mouseClick(form->UpDown1->downButton(), Qt::LeftButton);
     QCOMPARE(value->currentValue().toInt(), 19);
     if (QAccessible::isActive()) // events flow only while a screen reader listens
-        QVERIFY(EventLog::has(form->edtmax, QAccessible::ValueChanged));
+        QVERIFY(
+            EventLog::has(form->fieldEdit(igate::MaxPacketsPerMinute), QAccessible::ValueChanged));
     value->setCurrentValue(3);
-    QCOMPARE(form->edtmax->text(), QStringLiteral("19"));
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QStringLiteral("19"));
 }
 
 void WindowAccessTest::footerLinkIsALink()
@@ -327,7 +329,7 @@ void WindowAccessTest::secretsStayOutOfAccessibilityEvents()
     QVERIFY(EventLog::anyContains(QStringLiteral("73915")));
     // A box that is not masked is not touched.
     EventLog::clear();
-    QAccessibleTextInsertEvent plain(form->edtWifiSSID, 0, QStringLiteral("MyWIFI"));
+    QAccessibleTextInsertEvent plain(form->fieldEdit(igate::WifiSsid), 0, QStringLiteral("MyWIFI"));
     window(&plain);
     QVERIFY(EventLog::anyContains(QStringLiteral("MyWIFI")));
 }
@@ -359,7 +361,7 @@ void WindowAccessTest::passwordBoxesKeepTheirText()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     // Back into the box and away by focus alone.
     edit->setFocus();
-    form->edtWifiSSID->setFocus();
+    form->fieldEdit(igate::WifiSsid)->setFocus();
     QCOMPARE(edit->text(), before);
     // Typing after the focus came back adds to the text instead of replacing it.
     edit->setFocus();
@@ -371,7 +373,7 @@ void WindowAccessTest::passwordBoxesKeepTheirText()
 
 void WindowAccessTest::showButtonRevealsAndHides()
 {
-    FieldEdit *edit = form->edtWifiPASSWD;
+    FieldEdit *edit = form->fieldEdit(igate::WifiPassword);
     QAction *reveal = edit->revealAction();
     QVERIFY(reveal);
     QCOMPARE(edit->echoMode(), QLineEdit::Password);
@@ -384,7 +386,7 @@ void WindowAccessTest::showButtonRevealsAndHides()
 
 void WindowAccessTest::hintReachesEverySense()
 {
-    FieldEdit *server = form->edtAPRSServer;
+    FieldEdit *server = form->fieldEdit(igate::AprsServer);
     QAction *mark = form->fieldHints()->markAction(igate::AprsServer);
     QVERIFY(mark);
     // Where the text starts without a hint.
@@ -429,16 +431,17 @@ void WindowAccessTest::hintShowsWhenTheBoxGainsFocus()
     const QString hint = form->fieldHints()->hint(igate::AprsServerPort);
     QVERIFY(!hint.isEmpty());
     QLabel *bubble = form->fieldHints()->bubble();
-    form->edtAPRSServer->setFocus();
+    form->fieldEdit(igate::AprsServer)->setFocus();
     QVERIFY(!bubble->isVisible());
-    QTest::keyClick(form->edtAPRSServer, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->EdtAPRSSVPort);
+    QTest::keyClick(form->fieldEdit(igate::AprsServer), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->fieldEdit(igate::AprsServerPort));
     QVERIFY(bubble->isVisible());
     QCOMPARE(bubble->text(), hint);
     // Below the box, inside the window's width.
-    QVERIFY(bubble->geometry().top() >= form->EdtAPRSSVPort->mapToGlobal(QPoint()).y());
+    QVERIFY(bubble->geometry().top()
+            >= form->fieldEdit(igate::AprsServerPort)->mapToGlobal(QPoint()).y());
     QVERIFY(bubble->width() <= form->width());
-    QTest::keyClick(form->EdtAPRSSVPort, Qt::Key_Tab);
+    QTest::keyClick(form->fieldEdit(igate::AprsServerPort), Qt::Key_Tab);
     QVERIFY(!bubble->isVisible());
 }
 
@@ -446,14 +449,15 @@ void WindowAccessTest::hintShowsWhenTheBoxGainsFocus()
 void WindowAccessTest::narrowBoxUnderlinesItsHint()
 {
     QVERIFY(!form->fieldHints()->markAction(igate::MaxPacketsPerMinute));
-    QVERIFY(!form->edtmax->font().underline());
+    QVERIFY(!form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
+    const QRect designed = form->fieldEdit(igate::MaxPacketsPerMinute)->geometry();
     form->setConfigText(igate::MaxPacketsPerMinute, "0");
     QVERIFY(!form->fieldHints()->hint(igate::MaxPacketsPerMinute).isEmpty());
-    QVERIFY(form->edtmax->font().underline());
-    QCOMPARE(form->edtmax->geometry(), QRect(168, 253, 32, 23));
+    QVERIFY(form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->geometry(), designed);
     QTest::mouseClick(form->UpDown1->upButton(), Qt::LeftButton);
-    QCOMPARE(form->edtmax->text(), QStringLiteral("1"));
-    QVERIFY(!form->edtmax->font().underline());
+    QCOMPARE(form->fieldEdit(igate::MaxPacketsPerMinute)->text(), QStringLiteral("1"));
+    QVERIFY(!form->fieldEdit(igate::MaxPacketsPerMinute)->font().underline());
 }
 
 void WindowAccessTest::menuKeysOpenTheContextMenu_data()
@@ -601,13 +605,14 @@ void WindowAccessTest::coloursFollowALiveThemeSwitch()
             QVERIFY2(ContrastRatio(text, window) >= kReadableContrast,
                      qPrintable(label->objectName()));
         }
-        const QPalette box = form->EdtAPRSSVPort->palette();
+        const QPalette box = form->fieldEdit(igate::AprsServerPort)->palette();
         QCOMPARE(box.color(QPalette::Base), HintColorsFor(palette).base);
         QVERIFY(ContrastRatio(box.color(QPalette::Text), box.color(QPalette::Base))
                 >= kReadableContrast);
         QVERIFY(!form->fieldHints()->markAction(igate::AprsServerPort)->icon().isNull());
         // An unhinted box has the theme's own colours.
-        QCOMPARE(form->edtWifiSSID->palette().color(QPalette::Base), palette.color(QPalette::Base));
+        QCOMPARE(form->fieldEdit(igate::WifiSsid)->palette().color(QPalette::Base),
+                 palette.color(QPalette::Base));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "exchange/ConfigExchanges.h"
 #include "monitor/MonitorText.h"
 #include "monitor/SerialMonitor.h"
-#include "serial/UsbBridges.h"
+#include "serial/core/UsbBridges.h"
 #include "settings/SettingsJson.h"
 #include "web/bind/WebAdapters.h"
 #include "web/core/PageRules.h"

@@ -2,7 +2,7 @@
 
 #include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
-#include "serial/UsbBridges.h"
+#include "serial/core/UsbBridges.h"
 
 #include <algorithm>
 #include <cstdio>

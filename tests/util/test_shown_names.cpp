@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ struct ShownCase
     std::string raw;
     std::string shown;
 };
+
+// ctest and failures name the case.
+void PrintTo(const ShownCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ShownNameTest : public ::testing::TestWithParam<ShownCase>
 {

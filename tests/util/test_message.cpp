@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// In a named namespace: gtest finds PrintTo by argument-dependent lookup.
+namespace igate::test {
 namespace {
 
 struct FillCase
@@ -11,6 +15,12 @@ struct FillCase
     std::vector<std::string> args;
     const char *expected;
 };
+
+// ctest and failures name the case.
+void PrintTo(const FillCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FillTemplateTest : public ::testing::TestWithParam<FillCase>
 {
@@ -91,3 +101,4 @@ TEST(MessageTest, CountedMessagesTakeTheEnglishFormForOne)
 }
 
 } // namespace
+} // namespace igate::test

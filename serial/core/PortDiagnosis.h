@@ -1,13 +1,12 @@
 #pragma once
 
 // Why a serial port would not open, and what to do about it, as messages for
-// the front ends to word. Qt-free. The facts come through PortSystem, so every cause can be tried
-// without the device, the group or the other program at hand.
+// the front ends to word. Qt-free. The facts come through PortSystem, so every
+// cause can be tried without the device, the group or the other program at
+// hand; serial/HostPortSystem.h asks the running system.
 
 #include "util/Message.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,21 +116,11 @@ struct Diagnosis
 // (util/ShownName.h).
 Diagnosis DiagnoseOpenFailure(const OpenAttempt &attempt, const PortSystem &system);
 
-// Whether the device at path is a terminal of the computer itself (see
-// IsComputersOwnTerminal), by the running system: a serial program refuses
-// it before opening it.
-bool NamesComputersOwnTerminal(const std::string &path);
-
 // The diagnosis in English, one line per message.
 std::string FormatDiagnosis(const Diagnosis &diagnosis);
 
 // For a line whose device went away while it was open.
 Message DisconnectedMessage();
-
-// The running system (POSIX): stat, the group database, /proc and the lock
-// files. portsFound supplies the list of ports (the port finder's display lines).
-std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound
-                                               = {});
 
 // "crw-rw----" for a character device readable and writable by owner and group.
 std::string ModeText(unsigned mode);
