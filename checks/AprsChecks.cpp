@@ -44,31 +44,31 @@ CallJudgement JudgeBaseCall(std::string_view call)
             return {CallProblem::BadChar, {}, {}, DescribeChar(c)};
     }
     if (call.size() < kMinCallLength || call.size() > kMaxCallLength)
-        return {CallProblem::Length, std::to_string(call.size()), {}};
+        return {CallProblem::Length, std::to_string(call.size()), {}, {}};
     bool hasDigit = false;
     for (const char c : call)
         hasDigit = hasDigit || IsAsciiDigit(c);
     if (!hasDigit)
-        return {CallProblem::NoDigit, AsciiUpperCase(call), {}};
+        return {CallProblem::NoDigit, AsciiUpperCase(call), {}, {}};
     return {};
 }
 
 CallJudgement JudgeSsid(std::string_view ssid)
 {
     if (ssid.empty())
-        return {CallProblem::NoSsid, {}, {}};
+        return {CallProblem::NoSsid, {}, {}, {}};
     const std::optional<long long> value = DecimalValue(ssid, kMaxSsid);
     if (!value)
-        return {CallProblem::BadSsid, AsciiUpperCase(ssid), {}};
+        return {CallProblem::BadSsid, AsciiUpperCase(ssid), {}, {}};
     if (ssid.size() > 1 && ssid.front() == '0')
-        return {CallProblem::LeadingZero, std::string(ssid), std::to_string(*value)};
+        return {CallProblem::LeadingZero, std::string(ssid), std::to_string(*value), {}};
     return {};
 }
 
 CallJudgement JudgeCallsign(std::string_view callsign)
 {
     if (callsign.empty())
-        return {CallProblem::Empty, {}, {}};
+        return {CallProblem::Empty, {}, {}, {}};
     const std::size_t dash = callsign.find('-');
     const CallJudgement base = JudgeBaseCall(callsign.substr(0, dash));
     if (base.problem != CallProblem::None || dash == std::string_view::npos)

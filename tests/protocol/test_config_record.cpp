@@ -476,8 +476,9 @@ TEST(DecodeConfigRecord, PacketCountConversion)
         SCOPED_TRACE("field 8 bytes \"" + bytes + "\"");
         const DecodedRecord decoded = DecodeConfigRecord(DefaultRecordWithout8() + bytes);
         EXPECT_EQ(decoded.status, shown ? DecodeStatus::Ok : DecodeStatus::BadData);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(decoded.texts[MaxPacketsPerMinute], *shown);
+        }
     }
 }
 

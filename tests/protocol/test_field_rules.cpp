@@ -206,12 +206,15 @@ TEST(FieldRules, StartValuesFitTheirBoxesAndCanBeSent)
     for (const FieldRule &rule : kFieldRules) {
         const std::string start = rule.defaultText;
         SCOPED_TRACE(rule.key);
-        if (rule.typingLimit > 0)
+        if (rule.typingLimit > 0) {
             EXPECT_LE(start.size(), static_cast<std::size_t>(rule.typingLimit));
-        if (rule.digitsOnly)
+        }
+        if (rule.digitsOnly) {
             EXPECT_EQ(DigitsOf(start), start);
-        if (rule.isInteger)
+        }
+        if (rule.isInteger) {
             EXPECT_TRUE(rule.windowRange.contains(std::stoll(start)));
+        }
         EXPECT_FALSE(FindUnencodableValue(rule.field, start));
     }
 }

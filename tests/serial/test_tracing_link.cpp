@@ -348,8 +348,9 @@ TEST_P(SecretsWithAMarkerInAValue, StayMasked)
                 << masked;
         }
         EXPECT_EQ(masked.find(texts[AprsPasscode]), std::string::npos) << masked;
-        if (c.field != WifiPassword)
+        if (c.field != WifiPassword) {
             EXPECT_EQ(masked.find(texts[WifiPassword]), std::string::npos) << masked;
+        }
     }
 }
 

@@ -8,8 +8,8 @@
 #include "exchange/ExchangeOutcome.h"
 #include "i18n/Translate.h"
 #include "protocol/ConfigRecord.h"
-#include "serial/core/PortDiagnosis.h"
 #include "serial/SerialLine.h"
+#include "serial/core/PortDiagnosis.h"
 #include "settings/SettingsFile.h"
 #include "ui/FieldEdit.h"
 #include "ui/FieldHints.h"
@@ -130,7 +130,8 @@ void PortugueseTest::wordedOutsideTheWindow_data()
         << igate::Translate(*igate::CheckServer("my server"))
         << "O nome do servidor só pode ter letras, dígitos, pontos e hífens, não um espaço.";
     QTest::newRow("login hint: a character outside ASCII")
-        << igate::Translate(*igate::CheckLogin("PY\xc3\x870XYZ-10"))
+        << igate::Translate(*igate::CheckLogin("PY\xc3\x87"
+                                               "0XYZ-10"))
         << "O login só pode ter letras e dígitos antes do SSID, não um caractere fora de A-Z e "
            "0-9.";
     QTest::newRow("control character hint")

@@ -60,14 +60,14 @@ val Fields()
     for (const PageField &field : kPageFields) {
         val row = val::object();
         row.set("field", static_cast<int>(field.field));
-        row.set("id", std::string(field.id));
+        row.set("id", std::string(field.id()));
         row.set("caption", std::string(field.rule().caption));
         row.set("defaultValue", std::string(field.rule().defaultText));
         row.set("typingLimit", field.rule().typingLimit);
         row.set("digitsOnly", field.rule().digitsOnly);
         row.set("readOnly", field.readOnly());
-        row.set("masked", field.masked);
-        if (field.masked)
+        row.set("masked", field.masked());
+        if (field.masked())
             row.set("revealLabel", ToJs(RevealLabel(field.field)));
         if (field.rule().isInteger) {
             row.set("minimum", field.rule().windowRange.min);
@@ -190,7 +190,7 @@ void UpdateMonitorSecrets()
     const ConfigTexts texts = page.window.configTexts();
     std::vector<std::string> secrets;
     for (const PageField &field : kPageFields) {
-        if (field.masked)
+        if (field.masked())
             secrets.push_back(texts[field.field]);
     }
     if (secrets != page.monitorSecrets) {

@@ -3,22 +3,12 @@
 #include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
 #include "serial/core/UsbBridges.h"
+#include "util/AppTitle.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace igate::web {
-
-const std::array<PageField, kFieldCount> kPageFields{{
-    {WifiSsid, "edtWifiSSID", false},
-    {WifiPassword, "edtWifiPASSWD", true},
-    {AprsServer, "edtAPRSServer", false},
-    {AprsServerPort, "EdtAPRSSVPort", false},
-    {AprsLogin, "edtaprsLogin", false},
-    {AprsPasscode, "edtaprspasswd", true},
-    {AprsFilter, "edtFilter", false},
-    {MaxPacketsPerMinute, "edtmax", false},
-}};
 
 namespace {
 
@@ -90,7 +80,7 @@ std::vector<PageText> PageTexts()
     const std::string fileName = FormatMessage(MakeMessage("Web", kSettingsFileName));
     return {
         text("title", IGATE_TR("Web", "ESP32 APRS iGate")),
-        text("appTitle", IGATE_TR("Web", "ESP32 Quillon iGate Config")),
+        PageText{"appTitle", Message{"", kApplicationTitle}}, // never translated
         text("filters", IGATE_TR("Web", "iGate Internet > RF Filters")),
         text("readConfig", IGATE_TR("Web", "Read Config")),
         text("writeConfig", IGATE_TR("Web", "Write Config")),

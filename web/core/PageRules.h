@@ -22,16 +22,23 @@ namespace igate::web {
 struct PageField
 {
     ConfigField field;
-    const char *id; // the window's name for the box
-    bool masked;    // shown as dots, like the window's password boxes
 
     const FieldRule &rule() const { return RuleOf(field); }
+    // The element id is the window's name for the box.
+    const char *id() const { return rule().design.boxName; }
+    // Shown as dots, like the window's password boxes.
+    bool masked() const { return rule().secret; }
     // Changed only by a read, a file and the arrows.
     bool readOnly() const { return rule().typingLimit == 0; }
 };
 
 // The eight boxes in the window's tab order.
-extern const std::array<PageField, kFieldCount> kPageFields;
+inline constexpr std::array<PageField, kFieldCount> kPageFields = [] {
+    std::array<PageField, kFieldCount> fields{};
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        fields[i] = PageField{kShownOrder[i]};
+    return fields;
+}();
 
 // The hint under each box, empty for none, in record order. The passcode box
 // is masked, so its hint never shows a passcode.
