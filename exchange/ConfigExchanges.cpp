@@ -428,15 +428,13 @@ void ConfigExchanges::startPulse(int holdMs, ExchangeState afterPulse)
 {
     moveTo(ExchangeState::Pulsing);
     afterPulse_ = afterPulse;
-    link_.setDtr(true);
-    link_.setRts(true);
+    StartLinePulse(link_);
     stepTimer_.start(holdMs);
 }
 
 void ConfigExchanges::endPulse()
 {
-    link_.setDtr(false);
-    link_.setRts(false);
+    EndLinePulse(link_);
     if (lost())
         return finishLost();
     if (afterPulse_ == ExchangeState::SettlingBeforeFrame) {

@@ -13,6 +13,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeOutcome.h"
 #include "exchange/ExchangeTimers.h"
+#include "exchange/LinePulse.h"
 #include "exchange/SerialLink.h"
 #include "protocol/ConfigRecord.h"
 #include "protocol/SecretMask.h"
@@ -46,9 +47,7 @@ private:
     SecretMask mask_;
 };
 
-namespace timing {
-inline constexpr int kWriteLineHoldMs = 200;
-inline constexpr int kReadLineHoldMs = 300;
+namespace timing {                          // the line holds are in LinePulse.h
 inline constexpr int kWriteSettleMs = 1000; // before and after the write frame
 inline constexpr int kPollIntervalMs = 500;
 inline constexpr int kParseDelayMs = 1000;
