@@ -1068,6 +1068,99 @@ perder ou a porta não abrir (saída 1). Fora --reset, deixa DTR e RTS como est�
     </message>
 </context>
 <context>
+    <name>MonitorAction</name>
+    <message>
+        <source>Device monitor…</source>
+        <translation>Monitor do dispositivo…</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorWindow</name>
+    <message>
+        <source>Device monitor</source>
+        <translation>Monitor do dispositivo</translation>
+    </message>
+    <message>
+        <source>Lines from the device</source>
+        <translation>Linhas do dispositivo</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pausar</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Limpar</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Salvar…</translation>
+    </message>
+    <message>
+        <source>&amp;Restart the device</source>
+        <translation>&amp;Reiniciar o dispositivo</translation>
+    </message>
+    <message>
+        <source>Pulses DTR and RTS as a read does; sends nothing.</source>
+        <translation>Pulsa DTR e RTS como uma leitura faz; não envia nada.</translation>
+    </message>
+    <message>
+        <source>Re&amp;connect</source>
+        <translation>Re&amp;conectar</translation>
+    </message>
+    <message>
+        <source>%1 did not open.</source>
+        <translation>%1 não abriu.</translation>
+    </message>
+    <message>
+        <source>Watching %1 at 9600 baud; DTR and RTS left as they were.</source>
+        <translation>Observando %1 a 9600 baud; DTR e RTS deixados como estavam.</translation>
+    </message>
+    <message>
+        <source>Reconnect watches the port again.</source>
+        <translation>Reconectar volta a observar a porta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln lines</source>
+        <translation>
+            <numerusform>%Ln linha</numerusform>
+            <numerusform>%Ln linhas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restarting the device: DTR and RTS pulsed as a read does.</source>
+        <translation>Reiniciando o dispositivo: DTR e RTS pulsados como uma leitura faz.</translation>
+    </message>
+    <message>
+        <source>The port is not open: press Reconnect first.</source>
+        <translation>A porta não está aberta: pressione Reconectar antes.</translation>
+    </message>
+    <message>
+        <source>A read or write is using the port; it restarts the device itself.</source>
+        <translation>Uma leitura ou gravação está usando a porta; ela mesma reinicia o dispositivo.</translation>
+    </message>
+    <message>
+        <source>This port has no DTR and RTS lines (a pseudo-terminal?): the device was not restarted.</source>
+        <translation>Esta porta não tem as linhas DTR e RTS (um pseudoterminal?): o dispositivo não foi reiniciado.</translation>
+    </message>
+    <message>
+        <source>not a regular file; the log is only saved to files</source>
+        <translation>não é um arquivo comum; o registro só é salvo em arquivos</translation>
+    </message>
+    <message>
+        <source>Saved to %1.</source>
+        <translation>Salvo em %1.</translation>
+    </message>
+    <message>
+        <source>Save the monitor&apos;s lines</source>
+        <translation>Salvar as linhas do monitor</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Arquivos de texto (*.txt);;Todos os arquivos (*)</translation>
+    </message>
+</context>
+<context>
     <name>PortChoice</name>
     <message>
         <source>%1 — used before</source>

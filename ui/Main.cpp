@@ -10,6 +10,7 @@
 #include "ui/FixedWindowSize.h"
 #include "ui/LinkLabel.h"
 #include "ui/LoginTestAction.h"
+#include "ui/MonitorAction.h"
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
@@ -124,8 +125,8 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     , pollTimer_(*Timer2)
     , stepTimer_(*StepTimer)
     , wrappedLink_(wrapLink ? wrapLink(*LazSerial1) : nullptr)
-    , exchanges_(wrappedLink_ ? *wrappedLink_ : *LazSerial1, *this, pollTimer_, parseTimer_,
-                 stepTimer_)
+    , sharedLink_(wrappedLink_ ? *wrappedLink_ : *LazSerial1)
+    , exchanges_(sharedLink_, *this, pollTimer_, parseTimer_, stepTimer_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -143,6 +144,8 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
     new LoginTestAction(*this, *this);
+    monitorAction_ = new MonitorAction(*this, *edtWifiPASSWD, *edtaprspasswd, *LazSerial1,
+                                       sharedLink_, [this] { return portName(); });
     lock_ = std::make_unique<ExchangeLock>(
         QList<QLineEdit *>{edtWifiSSID, edtWifiPASSWD, edtAPRSServer, EdtAPRSSVPort, edtaprsLogin,
                            edtaprspasswd, edtFilter, edtmax, edtcom},
@@ -594,6 +597,8 @@ void TForm1::shutDown()
 {
     const QScopedValueRollback<bool> closing(shuttingDown_, true);
     exchanges_.interrupt();
+    if (monitorAction_)
+        monitorAction_->shutDown(); // the port closes with it
     Timer1->stop();
     Timer2->stop();
     StepTimer->stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ConfigExchanges.h"
+#include "exchange/SharedLink.h"
 #include "exchange/qt/QtExchangeAdapters.h"
 #include "ui/ExchangeLock.h"
 #include "ui/SettingsFileActions.h"
@@ -13,6 +14,7 @@
 class FieldEdit;
 class FieldHints;
 class LinkLabel;
+class MonitorAction;
 class PortField;
 class QLabel;
 class QPushButton;
@@ -114,6 +116,9 @@ public:
     // The hints on the APRS settings.
     FieldHints *fieldHints() const { return fieldHints_; }
 
+    // Ctrl+M: the device monitor, on the serial line the exchanges use.
+    MonitorAction *monitorAction() const { return monitorAction_; }
+
     // One field's text, cut to the box's limit (a read and a file load).
     void setConfigText(std::size_t field, const std::string &text);
 
@@ -158,11 +163,13 @@ private:
     QtExchangeTimer pollTimer_;
     QtStepTimer stepTimer_;
     std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
+    igate::SharedLink sharedLink_;                   // the line, shared with the device monitor
     igate::ConfigExchanges exchanges_;
     DetailedMessagePresenter presenter_;
     FieldHints *fieldHints_ = nullptr;
     SettingsFileActions *fileActions_ = nullptr;
     PortField *portField_ = nullptr;
+    MonitorAction *monitorAction_ = nullptr;
     std::unique_ptr<ExchangeLock> lock_; // made once the controls are there
     bool centred_ = false;
     bool shuttingDown_ = false;
