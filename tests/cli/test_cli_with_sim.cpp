@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include <csignal>
@@ -1210,6 +1211,11 @@ struct MonitorRefusal
     const char *error;
 };
 
+void PrintTo(const MonitorRefusal &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class MonitorRefuses
     : public CommandLineWithSim
     , public ::testing::WithParamInterface<MonitorRefusal>
@@ -1277,6 +1283,11 @@ struct DeviceBytes
     const char *expected; // stdout must contain it
     const char *never;    // stdout must not contain it ("" for nothing)
 };
+
+void PrintTo(const DeviceBytes &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MonitorBadInput : public ::testing::TestWithParam<DeviceBytes>
 {
