@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleWindow.h"
 #include "cli/DeviceSession.h"
-#include "cli/InterruptWatch.h"
+#include "cli/SignalWatch.h"
 #include "cli/StandardStreams.h"
 #include "i18n/Translate.h"
 #include "igate/Version.h"
@@ -116,8 +116,8 @@ void RunTest(QtLoginTest &test, ConversationTrace *trace)
             } catch (...) {
             }
         });
-    InterruptWatch interrupts;
-    QObject::connect(&interrupts, &InterruptWatch::interrupted, &test, &QtLoginTest::cancel);
+    SignalWatch interrupts([&test](int) { test.cancel(); });
+    const ArmedSignals armed(interrupts);
     ticker.start();
     test.start();
     if (test.isRunning())

@@ -3,6 +3,7 @@
 #include "aprsis/LoginTest.h"
 #include "cli/AprsTestCommand.h"
 #include "cli/Commands.h"
+#include "cli/MonitorCommand.h"
 #include "cli/OfflineCommands.h"
 #include "i18n/Translate.h"
 #include "protocol/FieldRules.h"
@@ -35,7 +36,7 @@ struct Subcommand
     CommandHandler handler;
 };
 
-const std::array<Subcommand, 7> kSubcommands{{
+const std::array<Subcommand, 8> kSubcommands{{
     {"read", Command::Read, "read  --port PORT [-o FILE]",
      QT_TRANSLATE_NOOP("CommandLine", "device settings as JSON, to stdout or FILE"),
      "read --port /dev/ttyUSB0 -o backup.json", true, true, true, 0, 0, "", &RunRead},
@@ -58,6 +59,11 @@ const std::array<Subcommand, 7> kSubcommands{{
     {"aprs-test", Command::AprsTest, "aprs-test [FILE | --port PORT] [--seconds N]",
      QT_TRANSLATE_NOOP("CommandLine", "try the APRS-IS login from here (exit 0: verified)"),
      "aprs-test backup.json --seconds 10", false, false, true, 0, 1, "FILE", &RunAprsTest},
+    {"monitor", Command::Monitor,
+     "monitor --port PORT [--reset] [--timestamps] [--settings FILE] [-o FILE]",
+     QT_TRANSLATE_NOOP("CommandLine", "print what the device says, until Ctrl+C"),
+     "monitor --port /dev/ttyUSB0 --reset --timestamps --settings backup.json", true, true, false,
+     0, 0, "", &RunMonitor},
 }};
 
 const Subcommand *FindSubcommand(const QString &name)
@@ -80,7 +86,8 @@ const Subcommand *FindSubcommand(Command command)
 
 // Every option, for the nearest one to a misspelt name.
 const std::vector<std::string_view> kOptionNames{
-    "--port", "--trace", "--output", "--trace-secrets", "--no-verify", "--help", "--version"};
+    "--port",  "--trace",      "--output",   "--trace-secrets", "--no-verify", "--help",
+    "--reset", "--timestamps", "--settings", "--seconds",       "--version"};
 
 std::vector<std::string_view> SubcommandNames()
 {
@@ -101,12 +108,13 @@ bool TakesValue(const QString &option)
 {
     return option == QLatin1String("--port") || option == QLatin1String("--trace")
            || option == QLatin1String("-o") || option == QLatin1String("--output")
-           || option == QLatin1String("--seconds");
+           || option == QLatin1String("--seconds") || option == QLatin1String("--settings");
 }
 
 bool IsFlag(const QString &option)
 {
-    for (const char *flag : {"--help", "-h", "--version", "--trace-secrets", "--no-verify"}) {
+    for (const char *flag : {"--help", "-h", "--version", "--trace-secrets", "--no-verify",
+                             "--reset", "--timestamps"}) {
         if (option == QLatin1String(flag))
             return true;
     }
@@ -170,7 +178,21 @@ struct Parser
             return setOnce(options.trace, name, value);
         if (name == QLatin1String("--seconds"))
             return seconds(name, value);
+        if (name == QLatin1String("--settings"))
+            return setOnce(options.settings, name, value);
         return setOnce(options.output, name, value);
+    }
+
+    // The first option given that only monitor takes, or an empty text.
+    QString monitorOnly() const
+    {
+        if (options.reset)
+            return QStringLiteral("--reset");
+        if (options.timestamps)
+            return QStringLiteral("--timestamps");
+        if (options.settings)
+            return QStringLiteral("--settings");
+        return {};
     }
 
     bool flag(const QString &name)
@@ -183,6 +205,10 @@ struct Parser
             options.command = Command::Version;
         else if (name == QLatin1String("--trace-secrets"))
             options.traceSecrets = true;
+        else if (name == QLatin1String("--reset"))
+            options.reset = true;
+        else if (name == QLatin1String("--timestamps"))
+            options.timestamps = true;
         else
             options.verifyWrites = false;
         return true;
@@ -300,10 +326,14 @@ struct Parser
         if (!subcommand && options.seconds)
             return fail(
                 QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
+        if (const QString only = monitorOnly();
+            !only.isEmpty() && options.command != Command::Monitor)
+            return fail(
+                QCoreApplication::translate("CommandLine", "%1 is only for monitor").arg(only));
         if (!subcommand)
-            return options.output
-                       ? fail(QCoreApplication::translate("CommandLine", "-o is only for read"))
-                       : true;
+            return options.output ? fail(QCoreApplication::translate(
+                       "CommandLine", "-o is only for read and monitor"))
+                                  : true;
         const QString name = QLatin1String(subcommand->name);
         if (subcommand->needsPort && !options.port)
             return fail(
@@ -314,7 +344,14 @@ struct Parser
             return fail(
                 QCoreApplication::translate("CommandLine", "--seconds is only for aprs-test"));
         if (!subcommand->takesOutput && options.output)
-            return fail(QCoreApplication::translate("CommandLine", "-o is only for read"));
+            return fail(
+                QCoreApplication::translate("CommandLine", "-o is only for read and monitor"));
+        if (options.command == Command::Monitor && options.trace)
+            return fail(QCoreApplication::translate(
+                "CommandLine", "monitor takes no --trace: what it prints is the line's traffic"));
+        if (options.command == Command::Monitor && options.output == QLatin1String("-"))
+            return fail(QCoreApplication::translate(
+                "CommandLine", "monitor prints to standard output already: -o takes a file"));
         if (!subcommand->takesTrace && options.trace)
             return fail(QCoreApplication::translate(
                             "CommandLine", "--trace is only for read, write, set, aprs-test and "
@@ -417,7 +454,8 @@ QString HelpText()
         "CommandLine",
         "\nOptions:\n"
         "  --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)\n"
-        "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout\n"
+        "  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of\n"
+        "                   stdout; monitor: write the lines to FILE (mode 0600) as well\n"
         "  --trace FILE     read, write, set, aprs-test and the window: record the serial\n"
         "                   line in FILE: open, DTR/RTS, bytes sent and received, close,\n"
         "                   with milliseconds since start (aprs-test: also its talk with\n"
@@ -429,6 +467,11 @@ QString HelpText()
         "                   says only that they were sent\n"
         "  --seconds N      aprs-test: count the filter's packets for N seconds (default\n"
         "                   30, at most 3600)\n"
+        "  --reset          monitor: restart the device first (the line pulse a read\n"
+        "                   begins with; nothing is sent)\n"
+        "  --timestamps     monitor: each line with the date and time it began\n"
+        "  --settings FILE  monitor: hide the Wi-Fi password and the passcode of this\n"
+        "                   settings file wherever the device prints them\n"
         "  --help           this text\n"
         "  --version        the program's version\n");
     text += QCoreApplication::translate("CommandLine", "\nKeys of settings files and of set: %1.\n")
@@ -457,6 +500,11 @@ QString HelpText()
         "so the running iGate stays connected, and exits 0 only when the server answers\n"
         "\"verified\"; 1 for unverified, a name that does not resolve, no connection, no\n"
         "answer or a server that closes. Ctrl+C ends it with what was learned so far.\n");
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "monitor prints each line the device sends as it ends, bytes that are not text\n"
+        "as \\xNN, until Ctrl+C (exit 0), or until the device is lost or the port cannot\n"
+        "be opened (exit 1). Apart from --reset it leaves DTR and RTS as they are.\n");
     return text;
 }
 

@@ -14,7 +14,19 @@
 
 namespace igate::cli {
 
-enum class Command { Window, Help, Version, Read, Write, Set, Ports, Check, Passcode, AprsTest };
+enum class Command {
+    Window,
+    Help,
+    Version,
+    Read,
+    Write,
+    Set,
+    Ports,
+    Check,
+    Passcode,
+    AprsTest,
+    Monitor
+};
 
 // One KEY=VALUE of "set", already checked against the window's limits; or
 // KEY=-, whose value comes from standard input.
@@ -29,13 +41,16 @@ struct Options
 {
     Command command = Command::Window;
     std::optional<QString> port;         // --port PORT
-    std::optional<QString> output;       // read -o FILE
+    std::optional<QString> output;       // read, monitor: -o FILE
     QStringList operands;                // write/check/aprs-test: FILE; passcode: CALLSIGN
     std::vector<Assignment> assignments; // set
     std::optional<QString> trace;        // --trace FILE
     bool traceSecrets = false;           // --trace-secrets
     bool verifyWrites = true;            // write/set: false with --no-verify
     std::optional<int> seconds;          // aprs-test --seconds N
+    bool reset = false;                  // monitor --reset
+    bool timestamps = false;             // monitor --timestamps
+    std::optional<QString> settings;     // monitor --settings FILE
 };
 
 // options on success; otherwise error is one line saying what was wrong, and

@@ -31,7 +31,7 @@ DeviceSession::DeviceSession(const Options &options)
     QObject::connect(&line_, &SerialLine::dataArrived, &line_, [this] { exchanges_->receive(); });
     QObject::connect(&line_, &SerialLine::written, &line_, [this] { exchanges_->written(); });
     exchanges_->setVerifyWrites(options.verifyWrites);
-    signals_ = std::make_unique<ExchangeSignals>([this](int signal) {
+    signals_ = std::make_unique<SignalWatch>([this](int signal) {
         interruptedBy_ = signal;
         exchanges_->interrupt();
     });

@@ -6,7 +6,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleWindow.h"
-#include "cli/ExchangeSignals.h"
+#include "cli/SignalWatch.h"
 #include "exchange/ConfigExchanges.h"
 #include "exchange/qt/QtExchangeAdapters.h"
 #include "serial/SerialLine.h"
@@ -59,7 +59,7 @@ private:
     QtExchangeTimer parseTimer_{parseQTimer_};
     QtStepTimer stepTimer_{stepQTimer_};
     std::unique_ptr<ConfigExchanges> exchanges_;
-    std::unique_ptr<ExchangeSignals> signals_;
+    std::unique_ptr<SignalWatch> signals_;
     QEventLoop loop_;
     int interruptedBy_ = 0;
 };

@@ -424,23 +424,11 @@ bool ConfigExchanges::openOrReport()
 
 // DTR and RTS on for holdMs (the step timer), then off; afterPulse is where
 // the exchange goes on.
-void BeginLinePulse(SerialLink &link)
-{
-    link.setDtr(true);
-    link.setRts(true);
-}
-
-void EndLinePulse(SerialLink &link)
-{
-    link.setDtr(false);
-    link.setRts(false);
-}
-
 void ConfigExchanges::startPulse(int holdMs, ExchangeState afterPulse)
 {
     moveTo(ExchangeState::Pulsing);
     afterPulse_ = afterPulse;
-    BeginLinePulse(link_);
+    StartLinePulse(link_);
     stepTimer_.start(holdMs);
 }
 

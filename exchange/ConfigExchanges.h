@@ -13,6 +13,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExchangeOutcome.h"
 #include "exchange/ExchangeTimers.h"
+#include "exchange/LinePulse.h"
 #include "exchange/SerialLink.h"
 #include "protocol/ConfigRecord.h"
 #include "protocol/SecretMask.h"
@@ -46,9 +47,7 @@ private:
     SecretMask mask_;
 };
 
-namespace timing {
-inline constexpr int kWriteLineHoldMs = 200;
-inline constexpr int kReadLineHoldMs = 300;
+namespace timing {                          // the line holds are in LinePulse.h
 inline constexpr int kWriteSettleMs = 1000; // before and after the write frame
 inline constexpr int kPollIntervalMs = 500;
 inline constexpr int kParseDelayMs = 1000;
@@ -80,12 +79,6 @@ enum class ExchangeState {
     WaitingToParse,      // the reply's start marker is in: the parse timer runs
     Reporting,           // the host shows the outcome; acknowledge() ends it
 };
-
-// The line pulse that restarts the ESP32 on boards with the usual auto-reset
-// wiring: DTR and RTS on, held (a read holds timing::kReadLineHoldMs), then
-// off. The exchanges run it; a monitor's "Restart the device" runs the same.
-void BeginLinePulse(SerialLink &link);
-void EndLinePulse(SerialLink &link);
 
 // The two exchanges. The owner calls each entry point from the matching
 // event: the two button clicks, the three timers, the port's data arrival

@@ -38,6 +38,13 @@ public:
     // Never fail; nothing happens on a closed port.
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
+    // Whether the port refused the last change of DTR or RTS (a
+    // pseudo-terminal, an adapter without modem lines).
+    virtual bool modemLinesRefused() const { return false; }
+    // Opens as open() does, but leaves DTR and RTS as they are, and so does
+    // the close that follows: for watching a device without restarting it.
+    // A link that cannot do that refuses (false).
+    virtual bool openLeavingModemLines() { return false; }
     // Why the last open() failed and what to do about it, one message per
     // line, for the front end to word. Empty when nothing more is known.
     virtual std::vector<Message> openFailure() const { return {}; }

@@ -21,17 +21,18 @@ QString Translate(const Message &message)
     QString text = *message.context ? QCoreApplication::translate(message.context, message.text)
                                     : QString::fromUtf8(message.text);
     if (message.count && *message.context) {
-        // Qt picks the language's plural form and fills %n; a text no
-        // catalogue holds comes back as it is, and English has its own form
-        // for one.
+        // Qt picks the language's plural form and fills %n and %Ln; a text no
+        // catalogue holds comes back filled as it is, and English has its own
+        // form for one.
         const int n = static_cast<int>(std::clamp<long long>(*message.count, 0, INT_MAX));
         const QString plural
             = QCoreApplication::translate(message.context, message.text, nullptr, n);
-        text = plural
-                       == QString::fromUtf8(message.text)
-                              .replace(QLatin1String("%n"), QString::number(n))
-                   ? QString::fromUtf8(EnglishTemplate(message))
-                   : plural;
+        const QString untranslated = QString::fromUtf8(message.text)
+                                         .replace(QLatin1String("%Ln"), QLocale().toString(n))
+                                         .replace(QLatin1String("%n"), QString::number(n));
+        text = plural == untranslated ? QString::fromUtf8(EnglishTemplate(message)) : plural;
+        // The English form's grouped count, as the user's locale groups digits.
+        text.replace(QLatin1String("%Ln"), QLocale().toString(*message.count));
     }
     // Values that are messages are worded in the same language.
     std::vector<std::string> args = message.args;

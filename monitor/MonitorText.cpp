@@ -18,22 +18,16 @@ Message KindLabel(LineKind kind)
     return {};
 }
 
-// Both languages of the catalogue take the singular for 1 only, and the counts
-// here are never 0.
 Message DroppedLinesMessage(std::uint64_t count)
 {
-    if (count == 1)
-        return MakeMessage("Monitor", IGATE_TR("Monitor", "1 earlier line dropped"));
-    return MakeMessage("Monitor", IGATE_TR("Monitor", "%1 earlier lines dropped"),
-                       std::to_string(count));
+    return MakeCountedMessage("Monitor", IGATE_TR_N("Monitor", "%Ln earlier lines dropped"),
+                              "%Ln earlier line dropped", static_cast<long long>(count));
 }
 
 Message CutMessage(std::uint64_t bytes)
 {
-    if (bytes == 1)
-        return MakeMessage("Monitor", IGATE_TR("Monitor", "1 more byte not shown"));
-    return MakeMessage("Monitor", IGATE_TR("Monitor", "%1 more bytes not shown"),
-                       std::to_string(bytes));
+    return MakeCountedMessage("Monitor", IGATE_TR_N("Monitor", "%Ln more bytes not shown"),
+                              "%Ln more byte not shown", static_cast<long long>(bytes));
 }
 
 Message DeviceLostMessage()

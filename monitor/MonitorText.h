@@ -15,8 +15,8 @@ namespace igate::monitor {
 
 // "print request", "settings reply", "write frame"; empty for other kinds.
 Message KindLabel(LineKind kind);
-// "1,234 earlier lines dropped": the number is given in plain digits, for the
-// front end to group as its locale does.
+// "1,234 earlier lines dropped": counted, its digits grouped as the front
+// end's locale groups them.
 Message DroppedLinesMessage(std::uint64_t count);
 // "4,096 more bytes not shown", the note of a cut line.
 Message CutMessage(std::uint64_t bytes);

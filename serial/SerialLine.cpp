@@ -82,6 +82,16 @@ void SerialLine::setDevice(const std::string &name)
 
 bool SerialLine::open()
 {
+    return openPort(true);
+}
+
+bool SerialLine::openLeavingModemLines()
+{
+    return openPort(false);
+}
+
+bool SerialLine::openPort(bool touchLines)
+{
     if (state_ == State::Lost) {
         failure_ = {DisconnectedMessage()};
         return false;
@@ -105,10 +115,14 @@ bool SerialLine::open()
     }
     ++session_;
     writing_ = false;
+    touchLines_ = touchLines;
+    linesRefused_ = false;
     moveTo(State::Open);
-    port_.setRequestToSend(true);
-    port_.setDataTerminalReady(true);
-    port_.clear();
+    if (touchLines_) {
+        setRts(true);
+        setDtr(true);
+        port_.clear();
+    }
     // Settings the device refuses show up as errors that handleError ignores.
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
@@ -151,8 +165,10 @@ void SerialLine::close()
         drainOutput();
     if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);
-        port_.setRequestToSend(false);
-        port_.setDataTerminalReady(false);
+        if (touchLines_) {
+            port_.setRequestToSend(false);
+            port_.setDataTerminalReady(false);
+        }
         port_.close();
     }
     writing_ = false;
@@ -210,13 +226,13 @@ void SerialLine::discardInput()
 void SerialLine::setDtr(bool on)
 {
     if (state_ == State::Open)
-        port_.setDataTerminalReady(on);
+        linesRefused_ = !port_.setDataTerminalReady(on);
 }
 
 void SerialLine::setRts(bool on)
 {
     if (state_ == State::Open)
-        port_.setRequestToSend(on);
+        linesRefused_ = !port_.setRequestToSend(on);
 }
 
 void SerialLine::handleReadyRead()

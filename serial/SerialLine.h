@@ -39,6 +39,11 @@ public:
     void setDevice(const std::string &name) override;
     std::string device() const { return device_; }
     bool open() override;
+    // For watching: the same line settings, DTR and RTS left as they are,
+    // and nothing received thrown away; the close that follows leaves the
+    // lines too. (The system itself may raise both lines as it opens a
+    // serial port: Linux does.)
+    bool openLeavingModemLines() override;
     void close() override;
     bool isOpen() const override;
     bool isLost() const override { return state_ == State::Lost; }
@@ -49,6 +54,7 @@ public:
     void discardInput() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
+    bool modemLinesRefused() const override { return linesRefused_; }
     // After a failed open: the cause and its remedy, kept until the next open.
     std::vector<Message> openFailure() const override { return failure_; }
 
@@ -73,13 +79,16 @@ private:
     void announceLoss(quint64 session);
     void drainOutput();
     void noteOpenFailure(const std::optional<std::string> &path);
+    bool openPort(bool touchLines);
 
     QSerialPort port_;
     std::string device_ = "COM1";
     std::vector<Message> failure_;
     State state_ = State::Closed;
-    bool writing_ = false; // a send the port has not taken all of yet
-    quint64 session_ = 0;  // counts opens, so a late call spares a newer one
+    bool writing_ = false;      // a send the port has not taken all of yet
+    bool touchLines_ = true;    // this open and its close switch DTR and RTS
+    bool linesRefused_ = false; // the port refused the last DTR or RTS change
+    quint64 session_ = 0;       // counts opens, so a late call spares a newer one
 };
 
 } // namespace igate

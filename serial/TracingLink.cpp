@@ -62,14 +62,25 @@ void TracingLink::setDevice(const std::string &name)
 bool TracingLink::open()
 {
     const bool wasOpen = inner_.isOpen();
-    const bool opened = inner_.open();
+    return recordOpen(wasOpen, inner_.open(), "");
+}
+
+bool TracingLink::openLeavingModemLines()
+{
+    const bool wasOpen = inner_.isOpen();
+    return recordOpen(wasOpen, inner_.openLeavingModemLines(), " (DTR and RTS left as they are)");
+}
+
+bool TracingLink::recordOpen(bool wasOpen, bool opened, const std::string &how)
+{
     if (wasOpen)
         return opened;
+    const std::string what = "open " + ShownName(device_) + how;
     if (opened) {
-        record("open " + ShownName(device_) + ": ok");
+        record(what + ": ok");
     } else {
         const std::string detail = OneLine(inner_.openFailure());
-        record("open " + ShownName(device_) + ": failed" + (detail.empty() ? "" : ": " + detail));
+        record(what + ": failed" + (detail.empty() ? "" : ": " + detail));
     }
     return opened;
 }
@@ -137,6 +148,11 @@ void TracingLink::setRts(bool on)
     inner_.setRts(on);
     if (inner_.isOpen())
         record(on ? "RTS on" : "RTS off");
+}
+
+bool TracingLink::modemLinesRefused() const
+{
+    return inner_.modemLinesRefused();
 }
 
 std::vector<Message> TracingLink::openFailure() const

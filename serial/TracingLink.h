@@ -30,6 +30,7 @@ public:
 
     void setDevice(const std::string &name) override;
     bool open() override;
+    bool openLeavingModemLines() override;
     void close() override;
     bool isOpen() const override;
     bool isLost() const override;
@@ -38,10 +39,13 @@ public:
     void discardInput() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
+    bool modemLinesRefused() const override;
     std::vector<Message> openFailure() const override;
 
 private:
     void record(const std::string &event);
+    // Records the outcome of an open; what is added after the device's name.
+    bool recordOpen(bool wasOpen, bool opened, const std::string &how);
 
     SerialLink &inner_;
     Sink sink_;

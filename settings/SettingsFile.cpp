@@ -167,7 +167,8 @@ QByteArray FormatSettings(const ConfigTexts &texts)
     return QByteArray::fromStdString(FormatSettingsJson(texts));
 }
 
-bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *error)
+bool SavePrivateFile(const QString &path, const QByteArray &bytes, const QString &notAFile,
+                     QString *error)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString &why) {
@@ -179,25 +180,33 @@ bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *er
     // A device or a pipe would be replaced by the renamed temporary file.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return fail(Tr(QT_TRANSLATE_NOOP("SettingsFile",
-                                         "not a regular file; settings are only saved to files")));
+        return fail(notAFile);
     if (!file.open(QIODevice::WriteOnly))
         return fail(
             Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
-    // The file holds the Wi-Fi password and the passcode.
+    // What it holds is for its owner only.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot make it private: %1"))
                         .arg(file.errorString()));
-    const QByteArray json = FormatSettings(texts);
     // commit() does not notice a failed flush of buffered bytes (a full disk,
     // the size limit): flush first, so a short file never replaces the old one.
-    if (file.write(json) != json.size() || !file.flush())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return fail(
             Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
     if (!file.commit())
         return fail(
             Tr(QT_TRANSLATE_NOOP("SettingsFile", "cannot be written: %1")).arg(file.errorString()));
     return true;
+}
+
+bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *error)
+{
+    // The file holds the Wi-Fi password and the passcode.
+    return SavePrivateFile(
+        path, FormatSettings(texts),
+        Tr(QT_TRANSLATE_NOOP("SettingsFile",
+                             "not a regular file; settings are only saved to files")),
+        error);
 }
 
 } // namespace igate

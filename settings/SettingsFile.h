@@ -44,5 +44,9 @@ QByteArray FormatSettings(const ConfigTexts &texts);
 // Writes the file whole or not at all (the old file stays on a failure),
 // readable by its owner only. On a failure *error (when given) says why.
 bool SaveSettingsFile(const QString &path, const ConfigTexts &texts, QString *error);
+// The same for any bytes; a path that exists and is no regular file is
+// refused with notAFile (the file's name goes before it).
+bool SavePrivateFile(const QString &path, const QByteArray &bytes, const QString &notAFile,
+                     QString *error);
 
 } // namespace igate

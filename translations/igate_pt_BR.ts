@@ -263,10 +263,6 @@
         <translation>comando desconhecido &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>-o is only for read</source>
-        <translation>-o serve apenas para read</translation>
-    </message>
-    <message>
         <source>%1 needs --port PORT</source>
         <translation>%1 precisa de --port PORTA</translation>
     </message>
@@ -525,10 +521,35 @@ apurado até ali.
 </translation>
     </message>
     <message>
+        <source>Run &quot;igate-config read --port %1&quot; to see what the device holds.</source>
+        <translation>Execute &quot;igate-config read --port %1&quot; para ver o que o dispositivo guarda.</translation>
+    </message>
+    <message>
+        <source>print what the device says, until Ctrl+C</source>
+        <translation>mostra o que o dispositivo diz, até Ctrl+C</translation>
+    </message>
+    <message>
+        <source>%1 is only for monitor</source>
+        <translation>%1 é só para monitor</translation>
+    </message>
+    <message>
+        <source>-o is only for read and monitor</source>
+        <translation>-o é só para read e monitor</translation>
+    </message>
+    <message>
+        <source>monitor takes no --trace: what it prints is the line&apos;s traffic</source>
+        <translation>monitor não aceita --trace: o que ele mostra já é o tráfego da linha</translation>
+    </message>
+    <message>
+        <source>monitor prints to standard output already: -o takes a file</source>
+        <translation>monitor já escreve na saída padrão: -o recebe um arquivo</translation>
+    </message>
+    <message>
         <source>
 Options:
   --port PORT      the serial port (/dev/ttyUSB0, COM3 ...)
-  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of stdout
+  -o, --output FILE  read: write the settings to FILE (mode 0600) instead of
+                   stdout; monitor: write the lines to FILE (mode 0600) as well
   --trace FILE     read, write, set, aprs-test and the window: record the serial
                    line in FILE: open, DTR/RTS, bytes sent and received, close,
                    with milliseconds since start (aprs-test: also its talk with
@@ -540,6 +561,11 @@ Options:
                    says only that they were sent
   --seconds N      aprs-test: count the filter&apos;s packets for N seconds (default
                    30, at most 3600)
+  --reset          monitor: restart the device first (the line pulse a read
+                   begins with; nothing is sent)
+  --timestamps     monitor: each line with the date and time it began
+  --settings FILE  monitor: hide the Wi-Fi password and the passcode of this
+                   settings file wherever the device prints them
   --help           this text
   --version        the program&apos;s version
 </source>
@@ -547,7 +573,8 @@ Options:
 Opções:
   --port PORT      a porta serial (/dev/ttyUSB0, COM3 ...)
   -o, --output FILE  read: grava as configurações em FILE (modo 0600) em vez da
-                   saída padrão
+                   saída padrão; monitor: grava também as linhas em FILE
+                   (modo 0600)
   --trace FILE     read, write, set, aprs-test e a janela: registra a linha
                    serial em FILE: abertura, DTR/RTS, bytes enviados e recebidos,
                    fechamento, com os milissegundos desde o início (aprs-test:
@@ -560,13 +587,32 @@ Opções:
                    então diz só que elas foram enviadas
   --seconds N      aprs-test: conta os pacotes do filtro por N segundos (padrão
                    30, no máximo 3600)
+  --reset          monitor: reinicia o dispositivo antes (o pulso de linha com
+                   que uma leitura começa; nada é enviado)
+  --timestamps     monitor: cada linha com a data e a hora em que começou
+  --settings FILE  monitor: oculta a senha do Wi-Fi e a senha (passcode) deste
+                   arquivo de configurações onde quer que o dispositivo as mostre
   --help           este texto
   --version        a versão do programa
 </translation>
     </message>
     <message>
-        <source>Run &quot;igate-config read --port %1&quot; to see what the device holds.</source>
-        <translation>Execute &quot;igate-config read --port %1&quot; para ver o que o dispositivo guarda.</translation>
+        <source>monitor prints each line the device sends as it ends, bytes that are not text
+as \xNN, until Ctrl+C (exit 0), or until the device is lost or the port cannot
+be opened (exit 1). Apart from --reset it leaves DTR and RTS as they are.
+</source>
+        <translation>monitor mostra cada linha que o dispositivo envia assim que ela termina, bytes
+que não são texto como \xNN, até Ctrl+C (saída 0), ou até o dispositivo se
+perder ou a porta não abrir (saída 1). Fora --reset, deixa DTR e RTS como estão.
+</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; the log is only saved to files</source>
+        <translation>%1: não é um arquivo comum; o registro só é salvo em arquivos</translation>
+    </message>
+    <message>
+        <source>note: the port has no DTR and RTS lines (a pseudo-terminal?); the device was not restarted</source>
+        <translation>nota: a porta não tem as linhas DTR e RTS (um pseudoterminal?); o dispositivo não foi reiniciado</translation>
     </message>
     <message>
         <source>resetting the device</source>
@@ -680,6 +726,14 @@ Opções:
     <message>
         <source>The port did not take the bytes to send within %1 seconds.</source>
         <translation>A porta não aceitou os bytes a enviar em %1 segundos.</translation>
+    </message>
+    <message>
+        <source>The device monitor has %1 open: while it runs, the settings can be read and written on that port only.</source>
+        <translation>O monitor do dispositivo está com %1 aberta: enquanto ele roda, as configurações só podem ser lidas e gravadas nessa porta.</translation>
+    </message>
+    <message>
+        <source>An exchange with the device is using %1 now: the device monitor can watch that port only.</source>
+        <translation>Uma troca com o dispositivo está usando %1 agora: o monitor do dispositivo só pode observar essa porta.</translation>
     </message>
 </context>
 <context>
@@ -1047,24 +1101,115 @@ Opções:
         <translation>quadro de gravação</translation>
     </message>
     <message>
-        <source>1 earlier line dropped</source>
-        <translation>1 linha anterior descartada</translation>
-    </message>
-    <message>
-        <source>%1 earlier lines dropped</source>
-        <translation>%1 linhas anteriores descartadas</translation>
-    </message>
-    <message>
-        <source>1 more byte not shown</source>
-        <translation>mais 1 byte não mostrado</translation>
-    </message>
-    <message>
-        <source>%1 more bytes not shown</source>
-        <translation>mais %1 bytes não mostrados</translation>
-    </message>
-    <message>
         <source>The device was disconnected.</source>
         <translation>O dispositivo foi desconectado.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln earlier lines dropped</source>
+        <translation>
+            <numerusform>%Ln linha anterior descartada</numerusform>
+            <numerusform>%Ln linhas anteriores descartadas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln more bytes not shown</source>
+        <translation>
+            <numerusform>mais %Ln byte não mostrado</numerusform>
+            <numerusform>mais %Ln bytes não mostrados</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MonitorAction</name>
+    <message>
+        <source>Device monitor…</source>
+        <translation>Monitor do dispositivo…</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorWindow</name>
+    <message>
+        <source>Device monitor</source>
+        <translation>Monitor do dispositivo</translation>
+    </message>
+    <message>
+        <source>Lines from the device</source>
+        <translation>Linhas do dispositivo</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pausar</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Limpar</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Salvar…</translation>
+    </message>
+    <message>
+        <source>&amp;Restart the device</source>
+        <translation>&amp;Reiniciar o dispositivo</translation>
+    </message>
+    <message>
+        <source>Pulses DTR and RTS as a read does; sends nothing.</source>
+        <translation>Pulsa DTR e RTS como uma leitura faz; não envia nada.</translation>
+    </message>
+    <message>
+        <source>Re&amp;connect</source>
+        <translation>Re&amp;conectar</translation>
+    </message>
+    <message>
+        <source>%1 did not open.</source>
+        <translation>%1 não abriu.</translation>
+    </message>
+    <message>
+        <source>Watching %1 at 9600 baud; DTR and RTS left as they were.</source>
+        <translation>Observando %1 a 9600 baud; DTR e RTS deixados como estavam.</translation>
+    </message>
+    <message>
+        <source>Reconnect watches the port again.</source>
+        <translation>Reconectar volta a observar a porta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln lines</source>
+        <translation>
+            <numerusform>%Ln linha</numerusform>
+            <numerusform>%Ln linhas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restarting the device: DTR and RTS pulsed as a read does.</source>
+        <translation>Reiniciando o dispositivo: DTR e RTS pulsados como uma leitura faz.</translation>
+    </message>
+    <message>
+        <source>The port is not open: press Reconnect first.</source>
+        <translation>A porta não está aberta: pressione Reconectar antes.</translation>
+    </message>
+    <message>
+        <source>A read or write is using the port; it restarts the device itself.</source>
+        <translation>Uma leitura ou gravação está usando a porta; ela mesma reinicia o dispositivo.</translation>
+    </message>
+    <message>
+        <source>This port has no DTR and RTS lines (a pseudo-terminal?): the device was not restarted.</source>
+        <translation>Esta porta não tem as linhas DTR e RTS (um pseudoterminal?): o dispositivo não foi reiniciado.</translation>
+    </message>
+    <message>
+        <source>not a regular file; the log is only saved to files</source>
+        <translation>não é um arquivo comum; o registro só é salvo em arquivos</translation>
+    </message>
+    <message>
+        <source>Saved to %1.</source>
+        <translation>Salvo em %1.</translation>
+    </message>
+    <message>
+        <source>Save the monitor&apos;s lines</source>
+        <translation>Salvar as linhas do monitor</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Arquivos de texto (*.txt);;Todos os arquivos (*)</translation>
     </message>
 </context>
 <context>

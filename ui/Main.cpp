@@ -9,6 +9,7 @@
 #include "ui/FixedWindowSize.h"
 #include "ui/LinkLabel.h"
 #include "ui/LoginTestAction.h"
+#include "ui/MonitorAction.h"
 #include "ui/PortField.h"
 #include "ui/SettingsFileActions.h"
 #include "ui/TextLimit.h"
@@ -112,8 +113,8 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     , pollTimer_(*Timer2)
     , stepTimer_(*StepTimer)
     , wrappedLink_(wrapLink ? wrapLink(*LazSerial1) : nullptr)
-    , exchanges_(wrappedLink_ ? *wrappedLink_ : *LazSerial1, *this, pollTimer_, parseTimer_,
-                 stepTimer_)
+    , sharedLink_(wrappedLink_ ? *wrappedLink_ : *LazSerial1)
+    , exchanges_(sharedLink_, *this, pollTimer_, parseTimer_, stepTimer_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
@@ -131,6 +132,9 @@ TForm1::TForm1(QWidget *parent, const LinkWrapper &wrapLink)
     setUpTabOrder();
     fileActions_ = new SettingsFileActions(*this, *this);
     new LoginTestAction(*this, *this);
+    monitorAction_
+        = new MonitorAction(*this, *fieldEdit(igate::WifiPassword), *fieldEdit(igate::AprsPasscode),
+                            *LazSerial1, sharedLink_, [this] { return portName(); });
     QList<QLineEdit *> boxes;
     for (const igate::ConfigField field : igate::kShownOrder)
         boxes << fieldEdit(field);
@@ -555,6 +559,8 @@ void TForm1::shutDown()
 {
     const QScopedValueRollback<bool> closing(shuttingDown_, true);
     exchanges_.interrupt();
+    if (monitorAction_)
+        monitorAction_->shutDown(); // the port closes with it
     Timer1->stop();
     Timer2->stop();
     StepTimer->stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ConfigExchanges.h"
+#include "exchange/SharedLink.h"
 #include "exchange/qt/QtExchangeAdapters.h"
 #include "ui/ExchangeLock.h"
 #include "ui/SettingsFileActions.h"
@@ -14,6 +15,7 @@
 class FieldEdit;
 class FieldHints;
 class LinkLabel;
+class MonitorAction;
 class PortField;
 class QLabel;
 class QPushButton;
@@ -103,6 +105,9 @@ public:
     // The hints on the APRS settings.
     FieldHints *fieldHints() const { return fieldHints_; }
 
+    // Ctrl+M: the device monitor, on the serial line the exchanges use.
+    MonitorAction *monitorAction() const { return monitorAction_; }
+
     // One field's text, cut to the box's limit (a read and a file load).
     void setConfigText(std::size_t field, const std::string &text);
 
@@ -147,6 +152,7 @@ private:
     QtExchangeTimer pollTimer_;
     QtStepTimer stepTimer_;
     std::unique_ptr<igate::SerialLink> wrappedLink_; // the traced line, when asked for
+    igate::SharedLink sharedLink_;                   // the line, shared with the device monitor
     igate::ConfigExchanges exchanges_;
     DetailedMessagePresenter presenter_;
     std::array<QLabel *, igate::kFieldCount> captions_{};
@@ -154,6 +160,7 @@ private:
     FieldHints *fieldHints_ = nullptr;
     SettingsFileActions *fileActions_ = nullptr;
     PortField *portField_ = nullptr;
+    MonitorAction *monitorAction_ = nullptr;
     std::unique_ptr<ExchangeLock> lock_; // made once the controls are there
     bool centred_ = false;
     bool shuttingDown_ = false;

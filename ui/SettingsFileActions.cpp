@@ -73,7 +73,7 @@ void SettingsFileActions::setFileChooser(FileChooser chooser)
     chooser_ = std::move(chooser);
 }
 
-QString SettingsFileActions::lastFolder() const
+QString LastFileFolder()
 {
     const QString folder = QSettings().value(QLatin1String(kFolderKey)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -81,9 +81,19 @@ QString SettingsFileActions::lastFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void SettingsFileActions::rememberFolder(const QString &path)
+void RememberFileFolder(const QString &path)
 {
     QSettings().setValue(QLatin1String(kFolderKey), QFileInfo(path).absolutePath());
+}
+
+QString SettingsFileActions::lastFolder() const
+{
+    return LastFileFolder();
+}
+
+void SettingsFileActions::rememberFolder(const QString &path)
+{
+    RememberFileFolder(path);
 }
 
 QString SettingsFileActions::chooseFile(Purpose purpose) const

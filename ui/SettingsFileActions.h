@@ -28,6 +28,11 @@ public:
     virtual void showMessage(const QString &text) = 0;
 };
 
+// The folder file dialogs open in: that of the last file saved or loaded (a
+// settings file, a monitor log), or the documents folder.
+QString LastFileFolder();
+void RememberFileFolder(const QString &path);
+
 class SettingsFileActions : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,25 @@
 
 namespace igate {
 
+namespace {
+
+// "1,234,567": English digit grouping.
+std::string GroupedDigits(long long number)
+{
+    const unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                                    : static_cast<unsigned long long>(number);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = number < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
 std::string FillTemplate(std::string_view text, const std::vector<std::string> &args,
                          std::optional<long long> count)
 {
@@ -24,6 +43,9 @@ std::string FillTemplate(std::string_view text, const std::vector<std::string> &
         } else if (next == 'n' && count) {
             out += std::to_string(*count);
             ++i;
+        } else if (next == 'L' && i + 2 < text.size() && text[i + 2] == 'n' && count) {
+            out += GroupedDigits(*count);
+            i += 2;
         } else {
             out += c;
         }

@@ -13,9 +13,9 @@
 // Templates are written with IGATE_TR(context, text), which leaves the text as
 // it is and lets Qt's lupdate find it for the catalogue. A counted template
 // (one whose wording depends on a number, "%n bytes") is written with
-// IGATE_TR_N: %n stands for the count, the catalogue holds a form for each
-// plural of the language, and the message carries the English form for one
-// ("%n byte") beside the template.
+// IGATE_TR_N: %n stands for the count (%Ln with its digits grouped), the
+// catalogue holds a form for each plural of the language, and the message
+// carries the English form for one ("%n byte") beside the template.
 
 #include <optional>
 #include <string>
@@ -95,9 +95,10 @@ Message MakeCountedMessage(const char *context, const char *text, const char *te
 }
 
 // Fills a template: %N (1 to 9) takes args[N-1]; %n takes count when there is
-// one; "%%" is one "%"; a placeholder without a value, and a '%' before
-// anything else, stay as they are. Values are inserted literally (a "%2"
-// inside a value is not replaced).
+// one, and %Ln the same with its digits grouped ("1,234" in English; a
+// translating front end groups them as the user's locale does); "%%" is one "%"; a placeholder
+// without a value, and a '%' before anything else, stay as they are. Values are inserted literally
+// (a "%2" inside a value is not replaced).
 std::string FillTemplate(std::string_view text, const std::vector<std::string> &args,
                          std::optional<long long> count = std::nullopt);
 

@@ -54,7 +54,7 @@ TEST(AprsTestArguments, FileOrPortAndSeconds)
         {{"aprs-test", "a.json", "--seconds", "5", "--seconds", "6"}, "--seconds given twice"},
         {{"read", "--port", "P", "--seconds", "5"}, "--seconds is only for aprs-test"},
         {{"--seconds", "5"}, "--seconds is only for aprs-test"},
-        {{"aprs-test", "a.json", "-o", "x"}, "-o is only for read"},
+        {{"aprs-test", "a.json", "-o", "x"}, "-o is only for read and monitor"},
     };
     for (const auto &[arguments, error] : bad) {
         const ParsedCommandLine parsed = ParseCommandLine(arguments);

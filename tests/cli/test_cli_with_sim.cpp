@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include <csignal>
@@ -247,16 +248,20 @@ class PortError
 {
 };
 
+// read and monitor give the same diagnosis.
 TEST_P(PortError, FailsWithTheCause)
 {
     const PortErrorCase &c = GetParam();
     const QString port = QString::fromUtf8(c.port).replace("DIR", dir_.path());
-    const ProgramRun run = RunConfig({"read", "--port", port});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n" + QString::fromUtf8(c.detail)))
-        << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains(QLatin1String(c.never))) << run.err.toStdString();
-    EXPECT_TRUE(run.out.isEmpty());
+    for (const char *command : {"read", "monitor"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = RunConfig({command, "--port", port});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith("Serial Port Error!\n" + QString::fromUtf8(c.detail)))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String(c.never))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, PortError,
@@ -1158,5 +1163,267 @@ TEST_F(CommandLineWithSim, WritePrintsHintsAndStillSends)
     EXPECT_LT(hint, run.err.indexOf("Config uploaded!"));
     EXPECT_EQ(deviceState(), texts);
 }
+
+// ---------------------------------------------------------------- monitor
+
+// igate-config monitor as a child process, read as it runs.
+class MonitorRun
+{
+public:
+    explicit MonitorRun(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        process_.setProcessEnvironment(environment);
+        process_.start(IGATE_CONFIG, QStringList{"monitor"} + arguments);
+    }
+    ~MonitorRun()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kStartMs);
+        }
+    }
+    QString out()
+    {
+        out_ += QString::fromUtf8(process_.readAllStandardOutput());
+        return out_;
+    }
+    QString err()
+    {
+        err_ += QString::fromUtf8(process_.readAllStandardError());
+        return err_;
+    }
+    bool waitForOutput(const QString &text, int timeoutMs = kExchangeMs)
+    {
+        return WaitFor([&] { return out().contains(text); }, timeoutMs);
+    }
+    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
+    // The exit code once it has ended by itself, or -1.
+    int waitForExit(int timeoutMs = kExchangeMs)
+    {
+        WaitFor([&] { return process_.state() == QProcess::NotRunning; }, timeoutMs);
+        out();
+        err();
+        if (process_.state() != QProcess::NotRunning
+            || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
+private:
+    QProcess process_;
+    QString out_;
+    QString err_;
+};
+
+// The simulator restarts as the port opens: its start-up log is printed line
+// by line, the passcode it logs in with hidden by --settings, and Ctrl+C ends
+// the monitor with 0 after a log file identical to what was printed.
+TEST_F(CommandLineWithSim, MonitorPrintsTheStartUpLogMaskedUntilCtrlC)
+{
+    start({"--status-interval", "500"});
+    writeFile("secrets.json",
+              R"({"wifi_password": "correct-horse-battery", "aprs_passcode": "13023"})");
+    MonitorRun monitor({"--port", sim_->path(), "--timestamps", "--settings", file("secrets.json"),
+                        "-o", file("monitor.log")});
+    ASSERT_TRUE(monitor.waitForOutput("Status: ")) << monitor.err().toStdString();
+    monitor.signal(SIGINT);
+    ASSERT_EQ(monitor.waitForExit(kStartMs), 0) << monitor.err().toStdString();
+
+    const QString out = monitor.out();
+    EXPECT_TRUE(out.contains("ESP32 APRS iGate")) << out.toStdString();
+    EXPECT_TRUE(out.contains(" pass \u2022\u2022\u2022\u2022 vers ")) << out.toStdString();
+    EXPECT_FALSE(out.contains("13023")) << out.toStdString();
+    EXPECT_FALSE(out.contains("correct-horse-battery"));
+    const QRegularExpression stamped(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(stamped.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(monitor.err().isEmpty()) << monitor.err().toStdString();
+
+    QFile log(file("monitor.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()), out);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file("monitor.log")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // Watching sent nothing: the simulator heard no request and no frame.
+    EXPECT_EQ(sim_->count("rx "), 0) << sim_->output().toStdString();
+}
+
+// A device that goes away ends the monitor with 1, its last line saying so,
+// and stderr as a read says it.
+TEST_F(CommandLineWithSim, MonitorEndsWith1WhenTheDeviceIsLost)
+{
+    start();
+    MonitorRun monitor({"--port", sim_->path()});
+    ASSERT_TRUE(monitor.waitForOutput("ESP32 APRS iGate")) << monitor.err().toStdString();
+    sim_.reset(); // the simulator ends: its pseudo-terminal hangs up
+    ASSERT_EQ(monitor.waitForExit(), 1) << monitor.err().toStdString();
+    EXPECT_TRUE(monitor.out().endsWith("The device was disconnected.\n"))
+        << monitor.out().toStdString();
+    EXPECT_EQ(monitor.err(), "Serial Port Error!\nThe device was disconnected.\n");
+}
+
+// What the monitor is given before it touches the port: a bad settings file
+// is a usage error (2), an output it cannot write fails (1), both before the
+// device sees the port opened.
+struct MonitorRefusal
+{
+    const char *name;
+    QStringList (*arguments)(const QString &dir);
+    int exitCode;
+    const char *error;
+};
+
+void PrintTo(const MonitorRefusal &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MonitorRefuses
+    : public CommandLineWithSim
+    , public ::testing::WithParamInterface<MonitorRefusal>
+{
+};
+
+TEST_P(MonitorRefuses, BeforeOpeningThePort)
+{
+    const MonitorRefusal &c = GetParam();
+    start();
+    writeFile("bad.json", "{\"aprs_port\": 12");
+    const ProgramRun run
+        = RunConfig(QStringList{"monitor", "--port", sim_->path()} + c.arguments(dir_.path()));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.error))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(sim_->count("line open"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, MonitorRefuses,
+    ::testing::Values(MonitorRefusal{"settings_missing",
+                                     [](const QString &dir) {
+                                         return QStringList{"--settings", dir + "/none.json"};
+                                     },
+                                     2, "none.json"},
+                      MonitorRefusal{"settings_broken",
+                                     [](const QString &dir) {
+                                         return QStringList{"--settings", dir + "/bad.json"};
+                                     },
+                                     2, "bad.json"},
+                      MonitorRefusal{"log_in_a_missing_folder",
+                                     [](const QString &dir) {
+                                         return QStringList{"-o", dir + "/no/such/folder/log.txt"};
+                                     },
+                                     1, "cannot be written"},
+                      MonitorRefusal{"log_not_a_file",
+                                     [](const QString &) {
+                                         return QStringList{"-o", "/dev/null"};
+                                     },
+                                     1, "not a regular file"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Output that cannot be written ends the monitor with 1, naming it.
+TEST_F(CommandLineWithSim, MonitorFailsWhenStandardOutputFails)
+{
+    start();
+    const ProgramRun full = RunInShell("> /dev/full", {"monitor", "--port", sim_->path()});
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("standard output")) << full.err.toStdString();
+    const ProgramRun closed = RunInShell(">&-", {"monitor", "--port", sim_->path()});
+    EXPECT_EQ(closed.exitCode, 1) << closed.err.toStdString();
+    EXPECT_TRUE(closed.err.contains("cannot write to standard output: it is closed"))
+        << closed.err.toStdString();
+}
+
+// Bad input from the device, played on a pseudo-terminal: each case's bytes
+// are written in the pieces given, then the device hangs up (so a line under
+// way is cut by the loss). What is printed is one line of valid UTF-8 per
+// line, secrets hidden however the bytes were cut.
+struct DeviceBytes
+{
+    const char *name;
+    std::vector<std::string> (*pieces)();
+    const char *expected; // stdout must contain it
+    const char *never;    // stdout must not contain it ("" for nothing)
+};
+
+void PrintTo(const DeviceBytes &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MonitorBadInput : public ::testing::TestWithParam<DeviceBytes>
+{
+};
+
+TEST_P(MonitorBadInput, IsShownSafelyAndTheLossEndsIt)
+{
+    const DeviceBytes &c = GetParam();
+    QTemporaryDir dir;
+    QFile settings(dir.filePath("s.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"wifi_password": "hunter2-secret", "aprs_passcode": "13023"})");
+    settings.close();
+    test::Pty device;
+    ASSERT_TRUE(device.isValid()) << device.error();
+    MonitorRun monitor(
+        {"--port", QString::fromStdString(device.slavePath()), "--settings", settings.fileName()});
+    ASSERT_TRUE(device.write("ready\n"));
+    ASSERT_TRUE(monitor.waitForOutput("ready\n")) << monitor.err().toStdString();
+    for (const std::string &piece : c.pieces()) {
+        ASSERT_TRUE(device.write(piece));
+        // Each piece has left the pty before the next one is written.
+        WaitFor([&] { return false; }, 30);
+    }
+    device.hangUp();
+    ASSERT_EQ(monitor.waitForExit(), 1) << monitor.err().toStdString();
+    const QByteArray out = monitor.out().toUtf8();
+    EXPECT_TRUE(out.contains(c.expected)) << out.left(2000).toStdString();
+    if (*c.never)
+        EXPECT_FALSE(out.contains(c.never)) << out.left(2000).toStdString();
+    EXPECT_TRUE(out.endsWith("The device was disconnected.\n")) << out.right(200).toStdString();
+    EXPECT_EQ(QString::fromUtf8(out).toUtf8(), out) << "not valid UTF-8";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, MonitorBadInput,
+    ::testing::Values(
+        DeviceBytes{"binary_noise",
+                    [] {
+                        std::string noise;
+                        for (int i = 0; i < 4096; ++i)
+                            noise += char((i * 167 + 13) & 0xFF);
+                        return std::vector<std::string>{noise, "\nafter the noise\n"};
+                    },
+                    "after the noise\n", "\x1b"},
+        DeviceBytes{"a_megabyte_without_a_line_end",
+                    [] {
+                        return std::vector<std::string>{std::string(1 << 20, 'x'), "\nnext\n"};
+                    },
+                    "more bytes not shown]\nnext\n", ""},
+        DeviceBytes{"nul_bytes",
+                    [] { return std::vector<std::string>{std::string("a\0b\0\0c\n", 7)}; },
+                    "a\\x00b\\x00\\x00c\n", ""},
+        DeviceBytes{"utf8_cut_across_reads",
+                    [] {
+                        // "é" split, then a lone continuation byte and a cut 3-byte start.
+                        return std::vector<std::string>{"caf\xC3", "\xA9 ok \x80 \xE2\x82", "\n"};
+                    },
+                    "caf\xC3\xA9 ok \\x80 \\xE2\\x82\n", ""},
+        DeviceBytes{"secret_split_across_reads",
+                    [] {
+                        return std::vector<std::string>{"login pass 130", "23 vers 1\n",
+                                                        "wifi hunter2-", "secret ok\n"};
+                    },
+                    "login pass \xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2 vers 1\n",
+                    "13023"},
+        DeviceBytes{"lost_mid_line", [] { return std::vector<std::string>{"half a li"}; },
+                    "half a li\nThe device was disconnected.\n", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace igate::test

@@ -109,6 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
                  Args({"PY0XYZ"}), 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(CommandLine, MonitorTakesItsOptionsInAnyOrder)
+{
+    const ParsedCommandLine parsed
+        = ParseCommandLine(Args({"--timestamps", "monitor", "-o", "log.txt", "--settings=s.json",
+                                 "--port", "P", "--reset"}));
+    ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+    const Options &options = *parsed.options;
+    EXPECT_EQ(options.command, Command::Monitor);
+    EXPECT_EQ(options.port, QString("P"));
+    EXPECT_EQ(options.output, QString("log.txt"));
+    EXPECT_EQ(options.settings, QString("s.json"));
+    EXPECT_TRUE(options.reset);
+    EXPECT_TRUE(options.timestamps);
+
+    const ParsedCommandLine plain = ParseCommandLine(Args({"monitor", "--port", "P"}));
+    ASSERT_TRUE(plain.options) << plain.error.toStdString();
+    EXPECT_FALSE(plain.options->reset);
+    EXPECT_FALSE(plain.options->timestamps);
+    EXPECT_FALSE(plain.options->settings);
+    EXPECT_FALSE(plain.options->output);
+}
+
 TEST(CommandLine, WritesVerifyUnlessTold)
 {
     const std::pair<QStringList, bool> cases[] = {
@@ -336,8 +358,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set_key_twice", Args({"set", "--port", "P", "aprs_filter=a", "aprs_filter=b"}),
                 "set: aprs_filter given twice"},
         BadLine{"output_for_write", Args({"write", "-o", "f", "--port", "P", "x"}),
-                "-o is only for read"},
-        BadLine{"output_for_window", Args({"--port", "P", "-o", "f"}), "-o is only for read"},
+                "-o is only for read and monitor"},
+        BadLine{"output_for_window", Args({"--port", "P", "-o", "f"}),
+                "-o is only for read and monitor"},
+        // monitor's own options, and what it refuses.
+        BadLine{"monitor_without_port", Args({"monitor"}), "monitor needs --port PORT"},
+        BadLine{"reset_for_read", Args({"read", "--port", "P", "--reset"}),
+                "--reset is only for monitor"},
+        BadLine{"timestamps_for_window", Args({"--timestamps"}),
+                "--timestamps is only for monitor"},
+        BadLine{"settings_for_write", Args({"write", "--port", "P", "--settings", "s", "f"}),
+                "--settings is only for monitor"},
+        BadLine{"settings_twice",
+                Args({"monitor", "--port", "P", "--settings", "a", "--settings=b"}),
+                "--settings given twice"},
+        BadLine{"monitor_to_stdout_twice", Args({"monitor", "--port", "P", "-o", "-"}),
+                "monitor prints to standard output already: -o takes a file"},
+        BadLine{"monitor_trace", Args({"monitor", "--port", "P", "--trace", "t"}),
+                "monitor takes no --trace: what it prints is the line's traffic"},
+        BadLine{"monitor_operand", Args({"monitor", "--port", "P", "x"}),
+                "monitor: unexpected argument \"x\""},
+        BadLine{"reset_with_value", Args({"monitor", "--port", "P", "--reset=1"}),
+                "--reset takes no value"},
         BadLine{"port_for_ports", Args({"ports", "--port", "P"}), "ports takes no --port"},
         BadLine{"flag_with_value", Args({"--trace-secrets=yes"}), "--trace-secrets takes no value"},
         BadLine{"no_verify_for_read", Args({"read", "--port", "P", "--no-verify"}),

@@ -252,15 +252,15 @@ TEST(MonitorLines, KeepsTheLastTenThousandLinesAndCountsTheRest)
     EXPECT_EQ(monitor.line(0).text, "line 2345");
     EXPECT_EQ(monitor.line(0).timeMs, 2345);
     EXPECT_EQ(monitor.line(9999).text, "line 12344");
-    EXPECT_EQ(English(DroppedLinesMessage(monitor.droppedLines())), "2345 earlier lines dropped");
-    EXPECT_EQ(DroppedLinesMessage(2345).args, std::vector<std::string>{"2345"});
+    EXPECT_EQ(English(DroppedLinesMessage(monitor.droppedLines())), "2,345 earlier lines dropped");
+    EXPECT_EQ(DroppedLinesMessage(2345).count, 2345);
     EXPECT_EQ(English(DroppedLinesMessage(1)), "1 earlier line dropped");
 
     std::string log;
     WriteLog(
         monitor, [](std::int64_t) { return std::string(); }, English,
         [&](std::string_view text) { log += text; });
-    EXPECT_EQ(log.substr(0, log.find('\n')), "2345 earlier lines dropped");
+    EXPECT_EQ(log.substr(0, log.find('\n')), "2,345 earlier lines dropped");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 10001);
 
     const std::uint64_t rewrites = monitor.rewrites();

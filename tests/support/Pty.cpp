@@ -48,6 +48,9 @@ int OpenMaster(std::string &slavePath, std::string &error)
         error = std::string("posix_openpt: ") + std::strerror(errno);
         return -1;
     }
+    // A child process (the program under test) must not keep the master
+    // open: hangUp() would not reach it.
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     termios raw{};
     const char *name = nullptr;
     if (::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || (name = ::ptsname(fd)) == nullptr

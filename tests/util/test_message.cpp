@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 // In a named namespace: gtest finds PrintTo by argument-dependent lookup.
@@ -98,6 +99,24 @@ TEST(MessageTest, CountedMessagesTakeTheEnglishFormForOne)
                   igate::MakeCountedMessage("ctx", IGATE_TR_N("ctx", "%n lines from %1 (100%%)"),
                                             "%n line from %1 (100%%)", 2, "%n %1")),
               "2 lines from %n %1 (100%)");
+}
+
+// %Ln is the count with its digits grouped, English style, in either form.
+TEST(MessageTest, GroupedCountsInEnglish)
+{
+    const auto dropped = [](long long count) {
+        return igate::FormatMessage(
+            igate::MakeCountedMessage("ctx", IGATE_TR_N("ctx", "%Ln earlier lines dropped"),
+                                      "%Ln earlier line dropped", count));
+    };
+    EXPECT_EQ(dropped(1), "1 earlier line dropped");
+    EXPECT_EQ(dropped(999), "999 earlier lines dropped");
+    EXPECT_EQ(dropped(1000), "1,000 earlier lines dropped");
+    EXPECT_EQ(dropped(1234567), "1,234,567 earlier lines dropped");
+    EXPECT_EQ(dropped(-1234), "-1,234 earlier lines dropped");
+    EXPECT_EQ(dropped(LLONG_MIN), "-9,223,372,036,854,775,808 earlier lines dropped");
+    // Without a count it stays, as %n does.
+    EXPECT_EQ(igate::FillTemplate("%Ln, %L1", {"x"}), "%Ln, %L1");
 }
 
 } // namespace

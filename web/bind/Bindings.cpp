@@ -301,7 +301,7 @@ bool MonitorRestart()
     Page &page = ThePage();
     if (page.exchanges.isBusy() || page.restartTimer.isRunning())
         return false;
-    BeginLinePulse(page.link);
+    StartLinePulse(page.link);
     page.restartTimer.start(timing::kReadLineHoldMs);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "cli/ExchangeSignals.h"
+#include "cli/SignalWatch.h"
 
 #include <QSocketNotifier>
 
@@ -62,25 +62,27 @@ void DrainPipe()
 
 } // namespace
 
-ExchangeSignals::ExchangeSignals(std::function<void(int signal)> handler)
+SignalWatch::SignalWatch(std::function<void(int signal)> handler)
     : handler_(std::move(handler))
 {
     if (!MakePipe())
         return; // the signals keep their default action
     notifier_ = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
     notifier_->setEnabled(false);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &ExchangeSignals::handle);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &SignalWatch::handle);
 }
 
-ExchangeSignals::~ExchangeSignals()
+SignalWatch::~SignalWatch()
 {
     disarm();
 }
 
-void ExchangeSignals::arm()
+bool SignalWatch::arm()
 {
-    if (armed_ || !notifier_)
-        return;
+    if (armed_)
+        return true;
+    if (!notifier_)
+        return false;
     armed_ = true;
     g_caught = 0;
     g_interrupting = 0;
@@ -89,13 +91,16 @@ void ExchangeSignals::arm()
     {
     };
     action.sa_handler = OnSignal;
+    // A write to standard output or a file under way goes on.
+    action.sa_flags = SA_RESTART;
     ::sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &action, &g_previous[i]);
     notifier_->setEnabled(true);
+    return true;
 }
 
-void ExchangeSignals::disarm()
+void SignalWatch::disarm()
 {
     if (!armed_)
         return;
@@ -110,7 +115,7 @@ void ExchangeSignals::disarm()
     }
 }
 
-void ExchangeSignals::handle()
+void SignalWatch::handle()
 {
     DrainPipe();
     const int signal = g_caught;
@@ -130,18 +135,19 @@ void ExchangeSignals::handle()
 
 namespace igate::cli {
 
-ExchangeSignals::ExchangeSignals(std::function<void(int signal)> handler)
+SignalWatch::SignalWatch(std::function<void(int signal)> handler)
     : handler_(std::move(handler))
 {
 }
-ExchangeSignals::~ExchangeSignals() = default;
-void ExchangeSignals::arm()
+SignalWatch::~SignalWatch() = default;
+bool SignalWatch::arm()
+{
+    return false;
+}
+void SignalWatch::disarm()
 {
 }
-void ExchangeSignals::disarm()
-{
-}
-void ExchangeSignals::handle()
+void SignalWatch::handle()
 {
 }
 
