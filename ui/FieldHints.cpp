@@ -90,8 +90,9 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
             marks_[field]->setObjectName(QStringLiteral("hintMark"));
             marks_[field]->setEnabled(false);
             // A screen reader hears the hint as the box's description.
-            for (QWidget *button : marks_[field]->associatedWidgets()) {
-                if (button != edit)
+            for (QObject *object : marks_[field]->associatedObjects()) {
+                auto *button = qobject_cast<QWidget *>(object);
+                if (button && button != edit)
                     HideFromAssistiveTech(*button);
             }
         }

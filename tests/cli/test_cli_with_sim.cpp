@@ -1384,8 +1384,9 @@ TEST_P(MonitorBadInput, IsShownSafelyAndTheLossEndsIt)
     ASSERT_EQ(monitor.waitForExit(), 1) << monitor.err().toStdString();
     const QByteArray out = monitor.out().toUtf8();
     EXPECT_TRUE(out.contains(c.expected)) << out.left(2000).toStdString();
-    if (*c.never)
+    if (*c.never) {
         EXPECT_FALSE(out.contains(c.never)) << out.left(2000).toStdString();
+    }
     EXPECT_TRUE(out.endsWith("The device was disconnected.\n")) << out.right(200).toStdString();
     EXPECT_EQ(QString::fromUtf8(out).toUtf8(), out) << "not valid UTF-8";
 }
