@@ -1127,6 +1127,13 @@ perder ou a porta não abrir (saída 1). Fora --reset, deixa DTR e RTS como est�
     </message>
 </context>
 <context>
+    <name>MonitorModel</name>
+    <message>
+        <source>(line dropped while paused)</source>
+        <translation>(linha descartada durante a pausa)</translation>
+    </message>
+</context>
+<context>
     <name>MonitorWindow</name>
     <message>
         <source>Device monitor</source>

@@ -60,10 +60,19 @@ QVariant MonitorModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    const int row = index.row();
-    if (row < keptRows_ && std::size_t(row) < monitor_.lineCount())
-        return lineText(monitor_.line(std::size_t(row)));
-    if (const auto line = underWay(row - keptRows_))
+    // The view's rows are as of the last sync(); lines the monitor dropped
+    // since (a flood while paused) shift its lines up, so a row is looked up
+    // by where its line is now. Lines under way then may have ended since:
+    // they follow the kept lines in the order they ended.
+    const std::uint64_t droppedSince
+        = monitor_.droppedLines() >= dropped_ ? monitor_.droppedLines() - dropped_ : 0;
+    const long long at = static_cast<long long>(index.row()) - static_cast<long long>(droppedSince);
+    if (at < 0)
+        return tr("(line dropped while paused)");
+    const std::size_t kept = monitor_.lineCount();
+    if (std::size_t(at) < kept)
+        return lineText(monitor_.line(std::size_t(at)));
+    if (const auto line = underWay(int(std::size_t(at) - kept)))
         return lineText(*line);
     return {};
 }
