@@ -3,9 +3,9 @@
 #include "app/AppIcon.h"
 #include "i18n/Translate.h"
 #include "ui/AfterFirstPaint.h"
-#include "util/AppTitle.h"
 #include "ui/Main.h"
 #include "ui/PortField.h"
+#include "util/AppTitle.h"
 
 #include <QApplication>
 #include <QFont>

@@ -29,7 +29,7 @@ namespace igate::aprsis {
 inline constexpr int kConnectLimitMs = TestTimeouts{}.connectMs;
 inline constexpr int kBannerWaitMs = TestTimeouts{}.bannerMs;
 inline constexpr int kLogrespLimitMs = TestTimeouts{}.logrespMs;
-inline constexpr std::size_t kMaxNotes = 3;   // server comments kept
+inline constexpr std::size_t kMaxNotes = 3; // server comments kept
 
 enum class AddressFamily { IPv4, IPv6 };
 
