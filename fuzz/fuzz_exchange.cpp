@@ -10,6 +10,8 @@
 
 #include "FuzzSupport.h"
 #include "exchange/ConfigExchanges.h"
+#include "protocol/FieldRules.h"
+#include "protocol/Frames.h"
 
 #include <algorithm>
 #include <optional>
@@ -111,14 +113,12 @@ public:
     }
 
     ConfigExchanges *exchanges = nullptr;
-    ConfigTexts texts{"MyWIFI",
-                      "978675645342",
-                      "brazil.aprs2.net",
-                      "PY0XYZ-10",
-                      "60718",
-                      "t/poim/PY0XYZ-10/80",
-                      "14580",
-                      "20"};
+    ConfigTexts texts = [] { // what the window shows at start
+        ConfigTexts start;
+        for (const FieldRule &rule : kFieldRules)
+            start[rule.field] = rule.defaultText;
+        return start;
+    }();
     bool running = false;
     bool reported = false;
     bool acknowledgeAtOnce = false;
@@ -201,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 12: {
             // A whole reply from the device, good or not.
             const bool good = stray;
-            link.pending += "^CONFIGS^[" + EncodeConfigRecord(host.texts) + (good ? "]^" : "");
+            link.pending += std::string(kReplyStart) + EncodeConfigRecord(host.texts)
+                            + std::string(good ? kReplyEnd : "");
             if (link.isOpen())
                 exchanges.receive();
             break;

@@ -2,6 +2,7 @@
 // from, and the refusal of values the record cannot carry as they are.
 
 #include "protocol/FieldRules.h"
+#include "tests/support/WindowDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ TEST(FieldRules, FieldsFillTheRecordInOrder)
     EXPECT_TRUE(kMaxPacketsRecordRange.contains(kMaxPacketsWindowRange.max));
 }
 
-const ConfigTexts kFine{"MyWIFI",
-                        "978675645342",
-                        "brazil.aprs2.net",
-                        "PY0XYZ-10",
-                        "60718",
-                        "t/poim/PY0XYZ-10/80",
-                        "14580",
-                        "20"};
+const ConfigTexts &kFine = test::kWindowDefaults;
 
 struct Unencodable
 {
