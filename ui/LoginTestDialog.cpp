@@ -3,6 +3,7 @@
 #include "aprsis/LoginTestReport.h"
 #include "aprsis/qt/QtLoginTest.h"
 #include "i18n/Translate.h"
+#include "util/Guarded.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,22 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using igate::Guarded;
 using igate::Translate;
 using igate::aprsis::QtLoginTest;
-
-namespace {
-
-// Nothing may leave an event handler; the test's own state stays as it is.
-template<typename Step>
-void Guarded(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 LoginTestDialog::LoginTestDialog(QWidget *parent)
     : QDialog(parent)

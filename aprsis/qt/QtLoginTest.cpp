@@ -1,5 +1,7 @@
 #include "aprsis/qt/QtLoginTest.h"
 
+#include "util/Guarded.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
@@ -21,16 +23,6 @@ ConnectError ErrorOf(QAbstractSocket::SocketError error)
         return ConnectError::Unreachable;
     default:
         return ConnectError::Other;
-    }
-}
-
-// Runs one event's work; nothing may leave a Qt event handler.
-template<typename Step>
-void Guarded(Step step)
-{
-    try {
-        step();
-    } catch (...) {
     }
 }
 
