@@ -21,6 +21,21 @@ enum class ExchangeStage {
     Checking, // the settings read back after the write frame
 };
 
+// The indicator's word for a stage, as the window and the page show it in
+// every language: the design's "reading", and the same kind of word for a
+// write and its read-back.
+inline const char *IndicatorWord(ExchangeStage stage)
+{
+    switch (stage) {
+    case ExchangeStage::Writing:
+        return "writing";
+    case ExchangeStage::Checking:
+        return "checking";
+    default:
+        return "reading";
+    }
+}
+
 class ExchangeHost
 {
 public:

@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "i18n/Translate.h"
+#include "protocol/DesignTexts.h"
 #include "protocol/FieldRules.h"
 #include "serial/SerialLine.h"
 #include "ui/Accessibility.h"
@@ -41,20 +42,6 @@ constexpr char kLinkTarget[] = "aHR0cHM6Ly93d3cuZXhhbXBsZS5vcmcv"; // "https://w
 
 constexpr QSize kDesignClientSize(687, 348);
 constexpr QSize kClientSize(303, 340);
-
-// What the indicator says at each stage of an exchange (the design's
-// "reading", and the same words for a write and its read-back).
-QString IndicatorWord(igate::ExchangeStage stage)
-{
-    switch (stage) {
-    case igate::ExchangeStage::Writing:
-        return QStringLiteral("writing");
-    case igate::ExchangeStage::Checking:
-        return QStringLiteral("checking");
-    default:
-        return QStringLiteral("reading");
-    }
-}
 
 // The design's colours of the footer link and of the reading indicator.
 constexpr QRgb kLinkBlue = 0x0000FF;
@@ -185,7 +172,7 @@ void TForm1::createLabels()
 {
     Label1 = addLabel("Label1", {64, 8, 187, 24}, QStringLiteral("ESP32 APRS iGate"));
     Label1->setFont(labelFont(QStringLiteral("Arial"), 21, false));
-    Label8 = addLabel("Label8", {60, 184, 191, 19}, QStringLiteral("iGate Internet > RF Filters"));
+    Label8 = addLabel("Label8", {60, 184, 191, 19}, QString::fromUtf8(igate::kFiltersHeading));
     Label8->setFont(labelFont(QStringLiteral("Arial"), 16, false));
     Label12 = new LinkLabel(this);
     Label12->setObjectName(QStringLiteral("Label12"));
@@ -195,7 +182,8 @@ void TForm1::createLabels()
     Label12->setCursor(Qt::PointingHandCursor);
     connect(Label12, &LinkLabel::clicked, this, &TForm1::Label12Click);
 
-    Label13 = addLabel("Label13", {224, 280, 64, 13}, QStringLiteral("reading"));
+    Label13 = addLabel("Label13", {224, 280, 64, 13},
+                       QString::fromUtf8(igate::IndicatorWord(igate::ExchangeStage::Reading)));
     QFont courier = labelFont(QStringLiteral("Courier"), 13, true);
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
@@ -229,7 +217,7 @@ void TForm1::createFields()
     }
     // A screen reader reads the heading before the filter's caption.
     Label8->stackUnder(fieldCaption(igate::AprsFilter));
-    Label11 = addLabel("Label11", {8, 280, 31, 15}, QStringLiteral("Serial:"));
+    Label11 = addLabel("Label11", {8, 280, 31, 15}, QString::fromUtf8(igate::kSerialCaption));
     fitToText(Label11);
     edtcom = addEdit("edtcom", {8, 296, 106, 23}, QStringLiteral("COM1"), 0, false);
 
@@ -247,12 +235,12 @@ void TForm1::createFields()
 
 void TForm1::createButtons()
 {
-    btWriteConfig = new QPushButton(QStringLiteral("Write Config"), this);
+    btWriteConfig = new QPushButton(QString::fromUtf8(igate::kWriteConfigButton), this);
     btWriteConfig->setObjectName(QStringLiteral("btWriteConfig"));
     btWriteConfig->setGeometry(120, 294, 83, 25);
     connect(btWriteConfig, &QPushButton::clicked, this, &TForm1::btWriteConfigClick);
 
-    btRead = new QPushButton(QStringLiteral("Read Config"), this);
+    btRead = new QPushButton(QString::fromUtf8(igate::kReadConfigButton), this);
     btRead->setObjectName(QStringLiteral("btRead"));
     btRead->setGeometry(213, 294, 83, 25);
     connect(btRead, &QPushButton::clicked, this, &TForm1::btReadClick);
@@ -453,7 +441,7 @@ void TForm1::stageChanged(igate::ExchangeStage stage)
 {
     const bool visible = stage != igate::ExchangeStage::Idle;
     if (visible) {
-        Label13->setText(IndicatorWord(stage));
+        Label13->setText(QString::fromUtf8(igate::IndicatorWord(stage)));
         fitToText(Label13);
     }
     if (visible == Label13->isVisibleTo(this))

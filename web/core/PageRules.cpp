@@ -2,6 +2,8 @@
 
 #include "aprsis/LoginTestReport.h"
 #include "checks/AprsChecks.h"
+#include "exchange/ExchangeHost.h"
+#include "protocol/DesignTexts.h"
 #include "serial/core/UsbBridges.h"
 #include "util/AppTitle.h"
 
@@ -77,19 +79,23 @@ std::vector<PageText> PageTexts()
     const auto text = [](const char *key, const char *english) {
         return PageText{key, MakeMessage("Web", english)};
     };
+    // The window's own texts, the same in every language.
+    const auto design = [](const char *key, const char *english) {
+        return PageText{key, Message{"", english}};
+    };
     const std::string fileName = FormatMessage(MakeMessage("Web", kSettingsFileName));
     return {
         text("title", IGATE_TR("Web", "ESP32 APRS iGate")),
-        PageText{"appTitle", Message{"", kApplicationTitle}}, // never translated
-        text("filters", IGATE_TR("Web", "iGate Internet > RF Filters")),
-        text("readConfig", IGATE_TR("Web", "Read Config")),
-        text("writeConfig", IGATE_TR("Web", "Write Config")),
-        text("reading", IGATE_TR("Web", "reading")),
-        text("writing", IGATE_TR("Web", "writing")),
-        text("checking", IGATE_TR("Web", "checking")),
+        design("appTitle", kApplicationTitle),
+        design("filters", kFiltersHeading),
+        design("readConfig", kReadConfigButton),
+        design("writeConfig", kWriteConfigButton),
+        design("reading", IndicatorWord(ExchangeStage::Reading)),
+        design("writing", IndicatorWord(ExchangeStage::Writing)),
+        design("checking", IndicatorWord(ExchangeStage::Checking)),
         text("connect", IGATE_TR("Web", "Connect")),
         text("showAll", IGATE_TR("Web", "Show every port, not only ESP32 USB bridges")),
-        text("serial", IGATE_TR("Web", "Serial:")),
+        design("serial", kSerialCaption),
         text("noPort", IGATE_TR("Web", "No port chosen. Press Connect.")),
         text("chooserCancelled", IGATE_TR("Web", "No port was chosen.")),
         text("remembered", IGATE_TR("Web", "Remembered from your last visit:")),
