@@ -222,6 +222,11 @@ std::optional<Message> ResultProblem(const TestResult &result)
                                         "without answering it."));
     case Ending::Failed:
         return Words(IGATE_TR("AprsIs", "The test failed: %1"), result.detail);
+    case Ending::NoNetwork:
+        return Words(IGATE_TR("AprsIs", "The test cannot run: the program's network part did "
+                                        "not load (%1). Reinstalling igate-config may mend "
+                                        "this."),
+                     result.detail);
     }
     return std::nullopt;
 }

@@ -127,6 +127,14 @@ void LoginTestSession::lookupFailed(const std::string &detail)
     });
 }
 
+void LoginTestSession::transportUnavailable(const std::string &detail)
+{
+    guarded([&] {
+        if (isRunning() && result_.stage != Stage::Idle)
+            finish(Ending::NoNetwork, detail);
+    });
+}
+
 // Each address gets an equal share of the time left, so that every one of
 // them is tried within the limit; one that fails quickly leaves its time to
 // the next.

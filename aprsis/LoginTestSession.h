@@ -70,6 +70,7 @@ enum class Ending {
     NoLoginResponse, // no login response in kLogrespLimitMs
     ServerClosed,    // the server closed the connection
     Failed,          // the test itself failed (detail says how)
+    NoNetwork,       // the program's network part did not load (detail says why)
 };
 
 struct TestResult
@@ -153,7 +154,27 @@ public:
     virtual void finished(const TestResult &result) = 0;
 };
 
-class LoginTestSession
+// How a transport answers: the session takes these events, and a transport
+// built apart from the session (the network part the program loads only for
+// a test) is handed the session as this.
+class LoginTestTransportEvents
+{
+public:
+    virtual void resolved(const std::vector<ServerAddress> &addresses) = 0;
+    virtual void lookupFailed(const std::string &detail) = 0;
+    virtual void connected() = 0;
+    virtual void connectFailed(ConnectError error, const std::string &detail) = 0;
+    virtual void received(std::string_view bytes) = 0;
+    virtual void closed() = 0;
+    // The transport cannot work at all (its code did not load): the test ends
+    // with Ending::NoNetwork.
+    virtual void transportUnavailable(const std::string &detail) = 0;
+
+protected:
+    ~LoginTestTransportEvents() = default;
+};
+
+class LoginTestSession final : public LoginTestTransportEvents
 {
 public:
     LoginTestSession(const TestPlan &plan, LoginTestTransport &transport, LoginTestTimer &timer,
@@ -163,12 +184,13 @@ public:
     // failure ends the test with Ending::Failed. Events that do not fit the
     // stage (after the end, say) are ignored.
     void start();
-    void resolved(const std::vector<ServerAddress> &addresses);
-    void lookupFailed(const std::string &detail);
-    void connected();
-    void connectFailed(ConnectError error, const std::string &detail);
-    void received(std::string_view bytes);
-    void closed();
+    void resolved(const std::vector<ServerAddress> &addresses) override;
+    void lookupFailed(const std::string &detail) override;
+    void connected() override;
+    void connectFailed(ConnectError error, const std::string &detail) override;
+    void received(std::string_view bytes) override;
+    void closed() override;
+    void transportUnavailable(const std::string &detail) override;
     void timerFired();
     void cancel();
 

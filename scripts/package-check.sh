@@ -129,6 +129,20 @@ kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
 sim_pid=
 
+step "igate-config aprs-test loads its network part from the installed folder"
+# A server on a port nobody listens on: the test runs and finds no connection
+# (rather than saying its network part did not load).
+aprs_settings='{"wifi_ssid": "HamShack", "wifi_password": "wifi-secret",
+  "aprs_server": "127.0.0.1", "aprs_port": "9", "aprs_login": "N0CALL-10",
+  "aprs_passcode": "13023", "aprs_filter": "m/50", "max_packets": "20"}'
+printf '%s\n' "$aprs_settings" >"$work/aprs.json"
+status=0
+igate-config aprs-test "$work/aprs.json" --seconds 1 >"$work/aprs.out" 2>"$work/aprs.err" || status=$?
+[ "$status" -eq 1 ] || fail "aprs-test exited with $status: $(cat "$work/aprs.err")"
+grep -q "No connection to 127.0.0.1 port 9" "$work/aprs.err" ||
+    fail "aprs-test did not try the server: $(cat "$work/aprs.err")"
+ls /usr/lib/*/igate-config/igate-config-network.so
+
 # --- 4. removed ---------------------------------------------------------------
 step "apt-get purge $package"
 files=$(dpkg -L "$package" | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)

@@ -1,32 +1,10 @@
 #include "aprsis/qt/QtLoginTest.h"
 
+#include "aprsis/qt/NetworkModule.h"
+#include "aprsis/qt/NetworkTransportFactory.h"
 #include "util/Guarded.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QTcpSocket>
-
-#include <exception>
-
 namespace igate::aprsis {
-
-namespace {
-
-ConnectError ErrorOf(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return ConnectError::Refused;
-    case QAbstractSocket::SocketTimeoutError:
-        return ConnectError::TimedOut;
-    case QAbstractSocket::NetworkError:
-        return ConnectError::Unreachable;
-    default:
-        return ConnectError::Other;
-    }
-}
-
-} // namespace
 
 QtLoginTest::QtLoginTest(const TestPlan &plan, QObject *parent)
     : QObject(parent)
@@ -37,6 +15,11 @@ QtLoginTest::QtLoginTest(const TestPlan &plan, QObject *parent)
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this,
                      [this] { Guarded([this] { session_.timerFired(); }); });
+    const NetworkModule &module = LoadNetworkModule();
+    if (module.factory)
+        network_ = module.factory->create(session_);
+    else
+        unavailable_ = module.error;
 }
 
 QtLoginTest::~QtLoginTest()
@@ -56,59 +39,33 @@ void QtLoginTest::cancel()
 
 void QtLoginTest::lookUp(const std::string &host)
 {
-    lookupId_ = QHostInfo::lookupHost(
-        QString::fromStdString(host), this, [this](const QHostInfo &info) {
-            Guarded([this, &info] {
-                if (info.lookupId() != lookupId_)
-                    return;
-                lookupId_ = -1;
-                if (info.error() == QHostInfo::NoError || info.error() == QHostInfo::HostNotFound) {
-                    std::vector<ServerAddress> addresses;
-                    for (const QHostAddress &address : info.addresses()) {
-                        const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
-                        addresses.push_back({address.toString().toStdString(),
-                                             v6 ? AddressFamily::IPv6 : AddressFamily::IPv4});
-                    }
-                    session_.resolved(addresses);
-                } else {
-                    session_.lookupFailed(info.errorString().toStdString());
-                }
-            });
-        });
+    if (network_) {
+        network_->lookUp(host);
+        return;
+    }
+    // Answered later, as every transport call is.
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { session_.transportUnavailable(unavailable_); }); },
+        Qt::QueuedConnection);
 }
 
 void QtLoginTest::connectTo(const ServerAddress &address, std::uint16_t port)
 {
-    socket_ = new QTcpSocket(this);
-    socketOpen_ = false;
-    QObject::connect(socket_, &QTcpSocket::connected, this, &QtLoginTest::socketConnected);
-    QObject::connect(socket_, &QTcpSocket::errorOccurred, this, &QtLoginTest::socketFailed);
-    QObject::connect(socket_, &QTcpSocket::readyRead, this, &QtLoginTest::socketReadable);
-    QObject::connect(socket_, &QTcpSocket::disconnected, this, &QtLoginTest::socketClosed);
-    socket_->connectToHost(QHostAddress(QString::fromStdString(address.text)), port);
+    if (network_)
+        network_->connectTo(address, port);
 }
 
 void QtLoginTest::send(std::string_view bytes)
 {
-    if (socket_)
-        socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (network_)
+        network_->send(bytes);
 }
 
 void QtLoginTest::disconnect()
 {
-    if (lookupId_ != -1) {
-        QHostInfo::abortHostLookup(lookupId_);
-        lookupId_ = -1;
-    }
     timer_.stop();
-    if (!socket_)
-        return;
-    // No signal of this socket reaches the test any more.
-    QObject::disconnect(socket_, nullptr, this, nullptr);
-    socket_->abort();
-    socket_->deleteLater();
-    socket_ = nullptr;
-    socketOpen_ = false;
+    if (network_)
+        network_->disconnect();
 }
 
 void QtLoginTest::start(int ms)
@@ -139,51 +96,6 @@ void QtLoginTest::traced(const std::string &line)
 void QtLoginTest::finished(const TestResult &)
 {
     QMetaObject::invokeMethod(this, &QtLoginTest::ended, Qt::QueuedConnection);
-}
-
-void QtLoginTest::socketConnected()
-{
-    Guarded([this] {
-        socketOpen_ = true;
-        session_.connected();
-    });
-}
-
-void QtLoginTest::socketReadable()
-{
-    Guarded([this] {
-        if (!socket_)
-            return;
-        const QByteArray bytes = socket_->readAll();
-        session_.received(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    });
-}
-
-void QtLoginTest::socketFailed()
-{
-    Guarded([this] {
-        if (!socket_)
-            return;
-        if (socketOpen_) {
-            socketClosed(); // reset, closed by the server: the same for the test
-            return;
-        }
-        const QAbstractSocket::SocketError error = socket_->error();
-        session_.connectFailed(ErrorOf(error), socket_->errorString().toStdString());
-    });
-}
-
-void QtLoginTest::socketClosed()
-{
-    Guarded([this] {
-        if (!socket_ || !socketOpen_)
-            return;
-        socketOpen_ = false;
-        // What came just before the close still counts.
-        socketReadable();
-        session_.closed();
-    });
 }
 
 } // namespace igate::aprsis

@@ -1,10 +1,11 @@
 #pragma once
 
-// A login test over the real network: QHostInfo resolves the server's name,
-// a QTcpSocket per address tries to connect, a QTimer keeps the test's
-// deadlines and a QElapsedTimer is its clock. Nothing here waits: every step
-// is an event of the caller's event loop, so the window stays usable and the
-// command line can be interrupted.
+// A login test in the caller's event loop: the Qt-free session with a QTimer
+// for its deadlines, a QElapsedTimer for its clock, and the network part's
+// transport, loaded when the first test is made. Nothing here waits: every
+// step is an event, so the window stays usable and the command line can be
+// interrupted. Without the network part the test ends at once with
+// Ending::NoNetwork, saying why.
 
 #include "aprsis/LoginTestSession.h"
 
@@ -13,7 +14,7 @@
 #include <QString>
 #include <QTimer>
 
-class QTcpSocket;
+#include <memory>
 
 namespace igate::aprsis {
 
@@ -31,7 +32,7 @@ public:
     ~QtLoginTest() override;
 
     void start();
-    // Ends the test with what it learned so far (finished() follows).
+    // Ends the test with what it learned so far (ended() follows).
     void cancel();
 
     bool isRunning() const { return session_.isRunning(); }
@@ -48,7 +49,7 @@ signals:
     void ended();
 
 private:
-    // LoginTestTransport
+    // LoginTestTransport: the network part's, or the reason there is none
     void lookUp(const std::string &host) override;
     void connectTo(const ServerAddress &address, std::uint16_t port) override;
     void send(std::string_view bytes) override;
@@ -63,17 +64,11 @@ private:
     void traced(const std::string &line) override;
     void finished(const TestResult &result) override;
 
-    void socketConnected();
-    void socketFailed();
-    void socketReadable();
-    void socketClosed();
-
     QElapsedTimer clock_;
     QTimer timer_;
-    QTcpSocket *socket_ = nullptr;
-    bool socketOpen_ = false; // connected, and not yet reported closed
-    int lookupId_ = -1;
     LoginTestSession session_;
+    std::unique_ptr<LoginTestTransport> network_; // made after the session it answers
+    std::string unavailable_;                     // why there is no network_
 };
 
 } // namespace igate::aprsis

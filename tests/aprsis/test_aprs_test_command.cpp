@@ -6,6 +6,8 @@
 #include "tests/support/WaitFor.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -80,14 +83,19 @@ QProcessEnvironment CleanEnvironment()
     return environment;
 }
 
-ProgramRun RunConfig(const QStringList &arguments)
+ProgramRun RunConfigAt(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(CleanEnvironment());
-    process.start(IGATE_CONFIG, arguments);
+    process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(kBoundMs));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+ProgramRun RunConfig(const QStringList &arguments)
+{
+    return RunConfigAt(IGATE_CONFIG, arguments);
 }
 
 // igate-aprs-sim as a child process; its port once it listens.
@@ -221,6 +229,64 @@ TEST(AprsTestCommand, FailuresAndBadInput)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.stderrPart)) << run.err.toStdString();
     }
+}
+
+// The network part is a module file the program loads when a test starts:
+// a program installed without it, or with a broken or foreign file in its
+// place, says so, and no test runs.
+TEST(AprsTestCommand, ABrokenInstallSaysItsNetworkPartDidNotLoad)
+{
+    const QTemporaryDir dir;
+    const QString program = dir.filePath("igate-config");
+    ASSERT_TRUE(QFile::copy(IGATE_CONFIG, program));
+    const QString module = dir.filePath(QFileInfo(IGATE_NETWORK_MODULE).fileName());
+    const QString settings = SettingsFile(dir, "127.0.0.1", 9, "13023");
+    const auto put = [&](const QByteArray &bytes) {
+        QFile::remove(module);
+        QFile file(module);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto contentsOf = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        const char *because;
+    } cases[]{
+        {"no module file", [] {}, "(no /"},
+        {"a file that is no library", [&] { put("not a shared object\n"); },
+         "igate-config-network.so"},
+        {"another program's Qt plug-in",
+         [&] {
+             put(contentsOf(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                            + "/platforms/libqoffscreen.so"));
+         },
+         "igate-config-network.so: not this program's network part"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        QProcess process;
+        process.setProcessEnvironment(CleanEnvironment());
+        process.start(program, {"aprs-test", settings, "--seconds", "1"});
+        ASSERT_TRUE(process.waitForFinished(kBoundMs));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("The test cannot run: the program's network part did not load"))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(c.because)) << err.toStdString();
+        EXPECT_FALSE(err.contains("No connection")) << "no connection was tried";
+    }
+    // Beside it, the program's own module: the test runs (and finds nothing on port 9).
+    QFile::remove(module);
+    ASSERT_TRUE(QFile::copy(IGATE_NETWORK_MODULE, module));
+    const ProgramRun run = RunConfigAt(program, {"aprs-test", settings, "--seconds", "1"});
+    EXPECT_TRUE(run.err.contains("No connection to 127.0.0.1 port 9")) << run.err.toStdString();
 }
 
 TEST(AprsTestCommand, CtrlCEndsItWithWhatWasLearned)

@@ -5,8 +5,10 @@ The Qt-free cores (util/, protocol/, exchange/, checks/, aprsis/, monitor/,
 serial/core/) build for the browser page and the fuzzers: they include nothing from a higher
 folder and no Qt header. A core's qt/ subfolder holds its Qt adapters and
 counts as a folder of its own, and so does serial/core/, the Qt-free rules of
-the serial layer. No two folders include each other, directly or
-through others. Prints what is wrong and exits 1, or prints the graph and exits
+the serial layer. Qt Network is the login test's network part's alone
+(aprsis/net/, a plug-in the program loads when a test starts) and the
+simulators' (tools/); no folder includes aprsis/net/. No two folders include
+each other, directly or through others. Prints what is wrong and exits 1, or prints the graph and exits
 0.
 """
 import pathlib
@@ -14,7 +16,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "aprsis", "aprsis/qt",
+SOURCES = ["util", "protocol", "exchange", "exchange/qt", "checks", "aprsis", "aprsis/qt", "aprsis/net",
            "monitor", "serial/core", "settings", "serial", "i18n", "cli", "ui", "app", "tools",
            "web"]
 # Each core folder and the folders below it.
@@ -24,6 +26,8 @@ CORES = {"util": {"util"}, "protocol": {"protocol", "util"},
          "aprsis": {"aprsis", "checks", "protocol", "util"},
          "monitor": {"monitor", "protocol", "util"},
          "serial/core": {"serial/core", "util"}}
+NETWORK_FOLDERS = {"aprsis/net", "tools"}
+NETWORK_HEADER = re.compile(r"^(QtNetwork/|QtNetwork$|QTcp|QUdp|QSsl|QHost|QAbstractSocket|QNetwork|QLocalSocket|QLocalServer|QDns)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 graph = {folder: set() for folder in SOURCES}
@@ -45,6 +49,12 @@ for folder in SOURCES:
             top = folder_of(target)
             if folder in CORES and (target.startswith("Q") or target.startswith("qt")):
                 problems.append(f"{path.relative_to(ROOT)}: Qt header <{target}> in a Qt-free folder")
+            if NETWORK_HEADER.match(target) and folder not in NETWORK_FOLDERS:
+                problems.append(f"{path.relative_to(ROOT)}: Qt Network header <{target}> outside "
+                                "aprsis/net/ (the program loads Qt Network only for a login test)")
+            if top == "aprsis/net" and folder != "aprsis/net":
+                problems.append(f"{path.relative_to(ROOT)}: includes {target}: aprsis/net/ is "
+                                "loaded as a plug-in, never linked in")
             if "/" not in target or top not in graph or top == folder:
                 continue
             graph[folder].add(top)
