@@ -223,6 +223,10 @@
         <source>A browser cannot test the APRS-IS login: a web page may not open a connection to an APRS-IS server. Save the settings to a file and run this on a computer on the iGate&apos;s network: %1</source>
         <translation>Um navegador não consegue testar o login APRS-IS: uma página web não pode abrir uma conexão com um servidor APRS-IS. Salve as configurações num arquivo e execute isto num computador da rede do iGate: %1</translation>
     </message>
+    <message>
+        <source>The test cannot run: the program&apos;s network part did not load (%1). Reinstalling igate-config may mend this.</source>
+        <translation>O teste não pode ser feito: a parte de rede do programa não carregou (%1). Reinstalar o igate-config pode resolver isso.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

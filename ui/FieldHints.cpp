@@ -4,7 +4,6 @@
 #include "checks/BoxHints.h"
 #include "i18n/Translate.h"
 #include "ui/Accessibility.h"
-#include "ui/AfterFirstPaint.h"
 #include "ui/FieldEdit.h"
 #include "ui/ThemeColors.h"
 
@@ -15,7 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStyle>
+#include <QPainterPath>
 #include <QToolTip>
 #include <QWidget>
 
@@ -57,9 +56,35 @@ QIcon BlankIcon()
     return QIcon(blank);
 }
 
-QIcon WarningIcon(const QWidget &box)
+// A warning triangle with an exclamation mark in the hint's text colour,
+// which has the contrast the hint colours are chosen for, in light and dark
+// themes alike. Drawn here rather than taken from the icon theme: the first
+// look-up in a theme reads its whole index (hicolor's is thousands of lines),
+// and the desktop's warning icon is drawn grey in a mark that takes no clicks.
+QIcon WarningMark(const QColor &color, qreal pixelRatio)
 {
-    return box.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box);
+    constexpr int kSide = 16;
+    QPixmap pixmap(QSize(kSide, kSide) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    // Filled shapes only: an outlined triangle as a ring between two
+    // triangles, the exclamation mark as a bar and a dot.
+    QPainterPath mark;
+    mark.setFillRule(Qt::OddEvenFill);
+    mark.addPolygon(QPolygonF({{8, 0.8}, {15.6, 14.8}, {0.4, 14.8}, {8, 0.8}}));
+    mark.addPolygon(QPolygonF({{8, 3.9}, {13.1, 13.3}, {2.9, 13.3}, {8, 3.9}}));
+    mark.addRect(QRectF(7.2, 6, 1.6, 4.4));
+    mark.addRect(QRectF(7.2, 11, 1.6, 1.5));
+    painter.drawPath(mark);
+    painter.end();
+    QIcon icon;
+    for (const auto mode : {QIcon::Normal, QIcon::Disabled})
+        icon.addPixmap(pixmap, mode);
+    return icon;
 }
 
 } // namespace
@@ -69,18 +94,6 @@ FieldHints::FieldHints(const Edits &edits, QObject *parent)
     , edits_(edits)
     , blank_(BlankIcon())
 {
-    // The warning icon comes from the icon theme, whose first look-up reads
-    // the theme's whole index (and asks for the SVG icon engine): marks show it
-    // from the window's second frame on; the rest of a hint comes at once.
-    QWidget &window = *edits_[0]->window();
-    warningShown_ = window.isVisible();
-    if (!warningShown_) {
-        AfterFirstPaint(window, *this, [this] {
-            warningShown_ = true;
-            for (std::size_t field = 0; field < edits_.size(); ++field)
-                showMark(field);
-        });
-    }
     for (std::size_t field = 0; field < edits_.size(); ++field) {
         QLineEdit *edit = edits_[field];
         normalToolTips_[field] = edit->toolTip();
@@ -179,8 +192,11 @@ void FieldHints::applyLook(std::size_t field)
 void FieldHints::showMark(std::size_t field)
 {
     if (QAction *mark = marks_[field]) {
-        const bool warn = !hints_[field].isEmpty() && warningShown_;
-        mark->setIcon(warn ? WarningIcon(*edits_[field]) : blank_);
+        const QLineEdit *edit = edits_[field];
+        mark->setIcon(hints_[field].isEmpty()
+                          ? blank_
+                          : WarningMark(edit->palette().color(QPalette::Active, QPalette::Text),
+                                        edit->devicePixelRatioF()));
     }
 }
 

@@ -15,16 +15,14 @@ class QMenu;
 class QPoint;
 
 // Hints on the window's settings (see checks/AprsChecks.h). A box whose value
-// draws a hint shows it to every sense, and nothing moves: a warning icon
-// inside the box (a box too narrow for it underlines its text instead; the
-// window's first frame keeps the icon's room, the icon comes with the next),
-// warm colours taken from the palette (so that an empty box shows it too),
-// the hint as tooltip and as accessible description (a screen reader hears
-// it change), and the hint shown when the box gains the focus or when it
-// appears in the focused box. They follow every change of the eight boxes:
-// typing, a read, a file load. The passcode box's context menu (right click,
-// Menu key, Shift+F10) also offers the passcode of the login. Nothing here
-// changes what is written to the device.
+// draws a hint shows it to every sense, and nothing moves: a warning mark
+// inside the box, drawn in the hint's own text colour (a box too narrow for it
+// underlines its text instead), warm colours taken from the palette (so that an empty box shows it
+// too), the hint as tooltip and as accessible description (a screen reader hears it change), and
+// the hint shown when the box gains the focus or when it appears in the focused box. They follow
+// every change of the eight boxes: typing, a read, a file load. The passcode box's context menu
+// (right click, Menu key, Shift+F10) also offers the passcode of the login. Nothing here changes
+// what is written to the device.
 class FieldHints : public QObject
 {
     Q_OBJECT
@@ -38,7 +36,7 @@ public:
     // The hint a box shows, empty for none.
     QString hint(std::size_t field) const { return hints_.at(field); }
 
-    // The warning icon inside a box (nullptr for a narrow box).
+    // The warning mark inside a box (nullptr for a narrow box).
     QAction *markAction(std::size_t field) const { return marks_.at(field); }
 
     // The passcode box's usual edit menu plus "Use the passcode for <CALL>: <N>"
@@ -69,6 +67,5 @@ private:
     std::array<QString, igate::kFieldCount> normalToolTips_;
     std::array<QAction *, igate::kFieldCount> marks_{};
     QLabel *bubble_ = nullptr;
-    QIcon blank_;               // an unhinted box's mark: it keeps the room for the icon
-    bool warningShown_ = false; // whether marks show the warning icon yet
+    QIcon blank_; // an unhinted box's mark: it keeps the room for the mark
 };

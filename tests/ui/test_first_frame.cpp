@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QImage>
-#include <QStyle>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -22,14 +22,33 @@ class FirstFrameTest : public QObject
 private slots:
     void afterFirstPaint_data();
     void afterFirstPaint();
-    void warningMarkFollowsTheFirstFrame();
+    void warningMarkIsInTheFirstFrameInTheHintColour();
 };
 
 namespace {
 
-QImage ImageOf(const QIcon &icon)
+QImage ImageOf(const QIcon &icon, QIcon::Mode mode = QIcon::Normal)
 {
-    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The colour of the mark's fully opaque pixels, which must all be one; an
+// invalid colour when there are none or they differ.
+QColor OpaqueColourOf(const QImage &image)
+{
+    QColor found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) != 255)
+                continue;
+            const QColor colour = QColor::fromRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+            if (found.isValid() && found != colour)
+                return {};
+            found = colour;
+        }
+    }
+    return found;
 }
 
 class PaintCount : public QObject
@@ -108,10 +127,11 @@ void FirstFrameTest::afterFirstPaint()
         QCOMPARE(paintsBefore, 1);
 }
 
-// The passcode hint of the design's values is there before the first frame
-// (colours, tooltip); the warning icon comes once the frame is on screen, and
-// a hint that appears later shows it at once.
-void FirstFrameTest::warningMarkFollowsTheFirstFrame()
+// The passcode hint of the design's values is whole in the first frame: its
+// colours, tooltip and mark, the mark drawn in the hint's own text colour (so
+// a dark theme gets a light mark); a hint that appears later shows its mark at
+// once, and a mended box is blank again with the room kept.
+void FirstFrameTest::warningMarkIsInTheFirstFrameInTheHintColour()
 {
     TForm1 form;
     FieldHints *hints = form.fieldHints();
@@ -120,23 +140,29 @@ void FirstFrameTest::warningMarkFollowsTheFirstFrame()
     const QString hint = hints->hint(igate::AprsPasscode);
     QVERIFY(!hint.isEmpty());
     QCOMPARE(form.fieldEdit(igate::AprsPasscode)->toolTip(), hint);
-    QVERIFY(IsBlank(ImageOf(mark->icon())));
-
-    const QImage warning = ImageOf(form.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr,
-                                                              form.fieldEdit(igate::AprsPasscode)));
-    QVERIFY(!IsBlank(warning));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(ImageOf(mark->icon()), warning);
+    const auto hintText = [&](std::size_t field) {
+        return form.fieldEdit(field)->palette().color(QPalette::Active, QPalette::Text);
+    };
+    QCOMPARE(OpaqueColourOf(ImageOf(mark->icon())), hintText(igate::AprsPasscode));
+    QCOMPARE(OpaqueColourOf(ImageOf(mark->icon(), QIcon::Disabled)), hintText(igate::AprsPasscode));
 
     QAction *portMark = hints->markAction(igate::AprsServerPort);
     QVERIFY(IsBlank(ImageOf(portMark->icon())));
     form.setConfigText(igate::AprsServerPort, "80");
     QVERIFY(!hints->hint(igate::AprsServerPort).isEmpty());
-    QCOMPARE(ImageOf(portMark->icon()), warning);
+    QCOMPARE(OpaqueColourOf(ImageOf(portMark->icon())), hintText(igate::AprsServerPort));
     // Mended: blank again, the room kept.
     form.setConfigText(igate::AprsServerPort, "14580");
     QVERIFY(IsBlank(ImageOf(portMark->icon())));
+
+    const QColor lightMark = hintText(igate::AprsPasscode);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    form.setPalette(dark);
+    QTRY_VERIFY(hintText(igate::AprsPasscode) != lightMark);
+    QCOMPARE(OpaqueColourOf(ImageOf(mark->icon())), hintText(igate::AprsPasscode));
 }
 
 QTEST_MAIN(FirstFrameTest)
