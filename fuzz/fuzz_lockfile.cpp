@@ -46,7 +46,11 @@ public:
     {
         return {{path, 43, group, command.size() % 2 == 0}};
     }
-    std::vector<std::string> portsFound() const override { return {command, group}; }
+    std::vector<Message> portsFound() const override
+    {
+        return {MakeMessage("", "%1", command),
+                MakeMessage("PortFinder", "%1 — likely iGate", group)};
+    }
     std::string errorText(int) const override { return command; }
 };
 

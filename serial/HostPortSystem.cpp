@@ -110,7 +110,7 @@ std::optional<FileFacts> FactsOf(const std::string &path)
 class HostSystem final : public PortSystem
 {
 public:
-    explicit HostSystem(std::function<std::vector<std::string>()> portsFound)
+    explicit HostSystem(std::function<std::vector<Message>()> portsFound)
         : portsFound_(std::move(portsFound))
     {
     }
@@ -232,20 +232,20 @@ public:
         return stale;
     }
 
-    std::vector<std::string> portsFound() const override
+    std::vector<Message> portsFound() const override
     {
-        return portsFound_ ? portsFound_() : std::vector<std::string>();
+        return portsFound_ ? portsFound_() : std::vector<Message>();
     }
 
     std::string errorText(int error) const override { return std::strerror(error); }
 
 private:
-    std::function<std::vector<std::string>()> portsFound_;
+    std::function<std::vector<Message>()> portsFound_;
 };
 
 } // namespace
 
-std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound)
+std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<Message>()> portsFound)
 {
     return std::make_unique<HostSystem>(std::move(portsFound));
 }

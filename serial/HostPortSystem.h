@@ -13,8 +13,8 @@
 namespace igate {
 
 // The running system (POSIX): stat, the group database, /proc and the lock
-// files. portsFound supplies the list of ports (the port finder's display lines).
-std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<std::string>()> portsFound
+// files. portsFound supplies the list of ports (the port finder's lines).
+std::unique_ptr<PortSystem> MakeHostPortSystem(std::function<std::vector<Message>()> portsFound
                                                = {});
 
 // Whether the device at path is a terminal of the computer itself (see

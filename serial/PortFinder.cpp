@@ -142,7 +142,7 @@ std::vector<FoundPort> FindPorts()
     return FindPorts(SystemPortSource());
 }
 
-QString PortDisplayText(const FoundPort &port)
+Message PortDisplayMessage(const FoundPort &port)
 {
     // The name and the USB descriptions come from the system and the
     // device: shown on one line, escaped and cut like any outside name.
@@ -162,8 +162,14 @@ QString PortDisplayText(const FoundPort &port)
     if (!details.isEmpty())
         text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (port.likelyIgate)
-        text = QCoreApplication::translate("PortFinder", "%1 — likely iGate").arg(text);
-    return text;
+        return MakeMessage("PortFinder", IGATE_TR("PortFinder", "%1 — likely iGate"),
+                           text.toStdString());
+    return MakeMessage("", "%1", text.toStdString());
+}
+
+QString PortDisplayText(const FoundPort &port)
+{
+    return Translate(PortDisplayMessage(port));
 }
 
 } // namespace igate

@@ -3,6 +3,8 @@
 // The serial ports of this computer, described for the user, with the USB
 // bridges that ESP32 boards carry recognised as likely iGates.
 
+#include "util/Message.h"
+
 #include <QList>
 #include <QString>
 
@@ -61,7 +63,9 @@ std::vector<FoundPort> FindPorts();
 
 // One line for a list or a popup, e.g.
 // "/dev/ttyUSB0 — CP2102 USB to UART Bridge Controller (Silicon Labs CP210x, 10C4:EA60) — likely
-// iGate".
+// iGate": the message, worded when shown (a port diagnosis carries it so), and
+// its wording in the user's language.
+Message PortDisplayMessage(const FoundPort &port);
 QString PortDisplayText(const FoundPort &port);
 
 } // namespace igate

@@ -139,9 +139,9 @@ void SerialLine::noteOpenFailure(const std::optional<std::string> &path)
 {
 #if defined(Q_OS_UNIX)
     const auto system = MakeHostPortSystem([] {
-        std::vector<std::string> lines;
+        std::vector<Message> lines;
         for (const FoundPort &port : FindPorts())
-            lines.push_back(PortDisplayText(port).toStdString());
+            lines.push_back(PortDisplayMessage(port));
         return lines;
     });
     const OpenAttempt attempt{device_, path, port_.errorString().toStdString()};

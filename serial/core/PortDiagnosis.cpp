@@ -50,7 +50,7 @@ Message NameTried(const OpenAttempt &attempt)
 
 void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
 {
-    const std::vector<std::string> ports = system.portsFound();
+    const std::vector<Message> ports = system.portsFound();
     if (ports.empty()) {
         diagnosis.lines.push_back(MakeMessage(
             kContext, IGATE_TR("PortDiagnosis",
@@ -61,9 +61,8 @@ void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
     }
     diagnosis.lines.push_back(
         MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Serial ports found:")));
-    for (const std::string &port : ports)
-        diagnosis.lines.push_back(
-            MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), ShownName(port)));
+    for (const Message &port : ports)
+        diagnosis.lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), port));
 }
 
 Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)

@@ -89,8 +89,9 @@ public:
         (void)path;
         return {};
     }
-    // One display line per serial port found, likely iGates first.
-    virtual std::vector<std::string> portsFound() const = 0;
+    // One line per serial port found, likely iGates first, as messages (a
+    // likely iGate is worded as one in the user's language when shown).
+    virtual std::vector<Message> portsFound() const = 0;
     // The system's text for an errno value.
     virtual std::string errorText(int error) const = 0;
 };

@@ -1,11 +1,12 @@
 # Installs the build tree into a fresh prefix and compares what lands there
-# with the files a user's system should get: the two programs, the desktop
-# entry, the icon at every size, the metainfo, the man pages and the package
-# documents; nothing of the tests, benchmarks, fuzzers or build tools. Then
-# the desktop entry's Exec and Icon must resolve inside that prefix, and the
-# metainfo must carry the project's version.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -P check_install.cmake
-foreach(var BUILD_DIR PREFIX VERSION)
+# with the files a user's system should get: the two programs, the login
+# test's network part, the desktop entry, the icon at every size, the
+# metainfo, the man pages and the package documents; nothing of the tests,
+# benchmarks, fuzzers or build tools. Then the desktop entry's Exec and Icon
+# must resolve inside that prefix, the metainfo must carry the project's
+# version, and the installed program must find its network part.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DNETWORK_MODULE_DIR=... -P check_install.cmake
+foreach(var BUILD_DIR PREFIX VERSION NETWORK_MODULE_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_install.cmake needs -D${var}=...")
     endif()
@@ -15,6 +16,7 @@ set(app_id org.example.IgateConfig)
 set(expected
     bin/igate-config
     bin/igate-sim
+    ${NETWORK_MODULE_DIR}/igate-config-network.so
     share/applications/${app_id}.desktop
     share/doc/igate-config/changelog.gz
     share/doc/igate-config/copyright
@@ -69,5 +71,17 @@ if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
 endif()
 if(metainfo MATCHES "@[A-Z_]+@")
     message(FATAL_ERROR "the metainfo has an unfilled placeholder: ${CMAKE_MATCH_0}")
+endif()
+# The installed program loads its network part from the installed folder: a
+# login test against a port nobody listens on finds no connection (instead of
+# saying its network part did not load).
+file(WRITE ${PREFIX}/aprs.json [[{"wifi_ssid": "HamShack", "wifi_password": "wifi-secret",
+  "aprs_server": "127.0.0.1", "aprs_port": "9", "aprs_login": "N0CALL-10",
+  "aprs_passcode": "13023", "aprs_filter": "m/50", "max_packets": "20"}]])
+execute_process(COMMAND ${PREFIX}/bin/igate-config aprs-test ${PREFIX}/aprs.json --seconds 1
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE said)
+file(REMOVE ${PREFIX}/aprs.json)
+if(NOT said MATCHES "No connection to 127.0.0.1 port 9")
+    message(FATAL_ERROR "the installed aprs-test did not try the server (${result}):\n${said}")
 endif()
 message(STATUS "install tree as expected: ${PREFIX}")

@@ -59,7 +59,13 @@ struct FakeSystem final : igate::PortSystem
     bool processHasGroup(unsigned) const override { return hasGroup; }
     std::vector<PortHolder> holders(const std::string &) const override { return holding; }
     std::vector<igate::StaleLock> staleLocks(const std::string &) const override { return stale; }
-    std::vector<std::string> portsFound() const override { return ports; }
+    std::vector<igate::Message> portsFound() const override
+    {
+        std::vector<igate::Message> lines;
+        for (const std::string &port : ports)
+            lines.push_back(igate::MakeMessage("", "%1", port));
+        return lines;
+    }
     std::string errorText(int error) const override
     {
         return "system says " + std::to_string(error);
@@ -521,8 +527,8 @@ TEST(ModeText, ReadsLikeLs)
 // process holds open.
 TEST(HostDiagnosis, MissingPathIsToldApart)
 {
-    const auto system
-        = igate::MakeHostPortSystem([] { return std::vector<std::string>{"/dev/ttyX — listed"}; });
+    const auto system = igate::MakeHostPortSystem(
+        [] { return std::vector{igate::MakeMessage("", "%1", "/dev/ttyX — listed")}; });
     const std::string path = "/dev/igate-test-no-such-port";
     const Diagnosis diagnosis = igate::DiagnoseOpenFailure(Tried(path), *system);
     const std::string text = igate::FormatDiagnosis(diagnosis);

@@ -8,6 +8,7 @@
 #include "exchange/ExchangeOutcome.h"
 #include "i18n/Translate.h"
 #include "protocol/ConfigRecord.h"
+#include "serial/PortFinder.h"
 #include "serial/SerialLine.h"
 #include "serial/core/PortDiagnosis.h"
 #include "settings/SettingsFile.h"
@@ -42,6 +43,7 @@ private slots:
     void wordedOutsideTheWindow();
     void missingPortIsDiagnosedInPortuguese();
     void staleLockAndOwnTerminalInPortuguese();
+    void portsFoundAreListedInPortuguese();
     void portHoldersAreListedInPortuguese();
     void captionsAndDeviceMessagesStay();
 };
@@ -289,7 +291,7 @@ struct HeldPort final : igate::PortSystem
     {
         return {{812, "ModemManager"}, {4242, ""}};
     }
-    std::vector<std::string> portsFound() const override { return {}; }
+    std::vector<igate::Message> portsFound() const override { return {}; }
     std::string errorText(int) const override { return "busy"; }
 };
 
@@ -317,7 +319,7 @@ void PortugueseTest::staleLockAndOwnTerminalInPortuguese()
         {
             return {{"/run/lock/LCK..ttyUSB0", 4242, "bob", false}};
         }
-        std::vector<std::string> portsFound() const override { return {}; }
+        std::vector<igate::Message> portsFound() const override { return {}; }
         std::string errorText(int) const override { return ""; }
     };
     const auto lines = [](const igate::Diagnosis &diagnosis) {
@@ -338,6 +340,43 @@ void PortugueseTest::staleLockAndOwnTerminalInPortuguese()
     QVERIFY(!ptmx.isEmpty());
     QVERIFY2(ptmx.front().startsWith("/dev/ptmx não é um adaptador serial"),
              qUtf8Printable(ptmx.front()));
+}
+
+// The ports listed under a port that is not there stay messages until the
+// window words them: a likely iGate is marked in Portuguese.
+void PortugueseTest::portsFoundAreListedInPortuguese()
+{
+    struct Missing final : igate::PortSystem
+    {
+        int probeOpen(const std::string &) const override { return ENOENT; }
+        bool isTerminal(const std::string &) const override { return false; }
+        std::optional<igate::FileFacts> fileFacts(const std::string &) const override
+        {
+            return std::nullopt;
+        }
+        std::string groupName(unsigned) const override { return "dialout"; }
+        bool userListedInGroup(unsigned) const override { return true; }
+        bool processHasGroup(unsigned) const override { return true; }
+        std::vector<igate::PortHolder> holders(const std::string &) const override { return {}; }
+        std::vector<igate::Message> portsFound() const override
+        {
+            igate::FoundPort likely;
+            likely.path = "/dev/ttyUSB0";
+            likely.likelyIgate = true;
+            igate::FoundPort other;
+            other.path = "/dev/ttyS0";
+            return {igate::PortDisplayMessage(likely), igate::PortDisplayMessage(other)};
+        }
+        std::string errorText(int) const override { return ""; }
+    };
+    QStringList worded;
+    for (const igate::Message &line :
+         igate::DiagnoseOpenFailure({"/dev/ttyUSB9", std::string("/dev/ttyUSB9"), ""}, Missing())
+             .lines)
+        worded << igate::Translate(line);
+    QVERIFY2(worded.contains("    /dev/ttyUSB0 — provável iGate"),
+             qUtf8Printable(worded.join('\n')));
+    QVERIFY2(worded.contains("    /dev/ttyS0"), qUtf8Printable(worded.join('\n')));
 }
 
 // The holders are messages inside a message: each is worded in Portuguese.
