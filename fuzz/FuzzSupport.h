@@ -4,6 +4,8 @@
 
 #include "protocol/ConfigRecord.h"
 #include "protocol/FieldRules.h"
+#include "util/ShownText.h"
+#include "util/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -107,6 +109,23 @@ inline bool IsValidUtf8(std::string_view text)
         if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += n;
+    }
+    return true;
+}
+
+// Whether every character of the UTF-8 text is one that shows as it is (a tab
+// too when tabShown): nothing that could split, hide or reorder what is shown
+// was let through.
+inline bool AllShownAsTheyAre(std::string_view text, bool tabShown)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8CharLength(text, i);
+        if (length == 0)
+            return false;
+        const char32_t code = Utf8CodePoint(text.substr(i, length));
+        if (!ShownAsItIs(code) && !(tabShown && code == U'\t'))
+            return false;
+        i += length;
     }
     return true;
 }
