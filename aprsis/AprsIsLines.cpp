@@ -1,6 +1,9 @@
 #include "aprsis/AprsIsLines.h"
 
+#include "util/ShownText.h"
 #include "util/Utf8.h"
+
+#include <algorithm>
 
 namespace igate::aprsis {
 
@@ -158,22 +161,20 @@ LineKind KindOfLine(std::string_view line)
 
 std::string PrintableText(std::string_view text, std::size_t maxBytes)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     static constexpr std::string_view kEllipsis = "\xe2\x80\xa6";
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
         std::size_t length = Utf8CharLength(text, i);
-        // C1 controls (U+0080 to U+009F) are escaped like the C0 ones.
-        const bool c1
-            = length == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
         std::string piece;
-        if (length == 0 || byte < 0x20 || byte == 0x7f || c1) {
-            piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
-            length = 1;
-        } else {
+        if (length > 0 && ShownAsItIs(Utf8CodePoint(text.substr(i, length)))) {
             piece = std::string(text.substr(i, length));
+        } else {
+            // A byte that is not UTF-8 on its own, the bytes of a character
+            // that is not shown together.
+            length = std::max<std::size_t>(length, 1);
+            for (std::size_t k = i; k < i + length; ++k)
+                piece += ByteEscape(static_cast<unsigned char>(text[k]));
         }
         if (out.size() + piece.size() > maxBytes) {
             out += kEllipsis;

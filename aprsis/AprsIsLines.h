@@ -79,9 +79,11 @@ std::optional<Packet> ParsePacket(std::string_view line);
 enum class LineKind { Comment, Packet, Other };
 LineKind KindOfLine(std::string_view line);
 
-// A server's text made safe to show: valid UTF-8 stays, every control
-// character and every byte that is not UTF-8 becomes \xNN; at most maxBytes
-// of the result, "…" marking a cut.
+// A server's text made safe to show: a UTF-8 character stays when
+// ShownAsItIs (util/ShownText.h) shows it; the bytes of any other (controls,
+// line separators, the byte order mark, bidirectional controls) and every
+// byte that is not UTF-8 become \xnn each. At most maxBytes of the result,
+// cut between characters, "…" marking a cut.
 std::string PrintableText(std::string_view text, std::size_t maxBytes = 120);
 
 } // namespace igate::aprsis

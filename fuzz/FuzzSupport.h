@@ -4,6 +4,7 @@
 
 #include "protocol/ConfigRecord.h"
 #include "protocol/FieldRules.h"
+#include "util/ShownText.h"
 
 #include <array>
 #include <cstdint>
@@ -72,15 +73,19 @@ inline bool IsCanonicalRecord(std::string_view payload)
            || (count[0] == '-' && count[1] >= '1' && count[1] <= '9');
 }
 
-// Plain UTF-8 well-formedness check, written independently of the encoder.
-inline bool IsValidUtf8(std::string_view text)
+// Calls onCode with each code point of text, in order; false when text is
+// not well-formed UTF-8. Plain decoding, written independently of the
+// library's.
+template<typename OnCode>
+bool ForEachCodePoint(std::string_view text, OnCode onCode)
 {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto b0 = static_cast<unsigned char>(text[i]);
         std::size_t n = 0;
-        unsigned long cp = 0;
+        char32_t cp = 0;
         if (b0 < 0x80) {
+            onCode(static_cast<char32_t>(b0));
             ++i;
             continue;
         } else if ((b0 & 0xE0) == 0xC0) {
@@ -103,12 +108,31 @@ inline bool IsValidUtf8(std::string_view text)
                 return false;
             cp = (cp << 6) | (b & 0x3F);
         }
-        const unsigned long minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
+        onCode(cp);
         i += n;
     }
     return true;
+}
+
+inline bool IsValidUtf8(std::string_view text)
+{
+    return ForEachCodePoint(text, [](char32_t) {});
+}
+
+// Whether text is UTF-8 whose every character shows as it is (a tab too when
+// tabShown): nothing that could split, hide or reorder what is shown was let
+// through.
+inline bool AllShownAsTheyAre(std::string_view text, bool tabShown)
+{
+    bool shown = true;
+    const bool valid = ForEachCodePoint(text, [&](char32_t code) {
+        if (!ShownAsItIs(code) && !(tabShown && code == U'\t'))
+            shown = false;
+    });
+    return valid && shown;
 }
 
 // Reads a length byte and that many bytes (fewer at the end of the data).

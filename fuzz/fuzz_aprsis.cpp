@@ -36,10 +36,7 @@ void CheckShown(const std::string &text, std::size_t maxBytes)
 {
     FUZZ_CHECK(IsValidUtf8(text));
     FUZZ_CHECK(text.size() <= maxBytes + 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        FUZZ_CHECK(byte >= 0x20 && byte != 0x7f);
-    }
+    FUZZ_CHECK(fuzz::AllShownAsTheyAre(text, false));
 }
 
 class Fakes final

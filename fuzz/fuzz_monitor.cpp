@@ -105,8 +105,7 @@ Result Look(const SerialMonitor &monitor, const std::vector<std::string> &secret
     for (const MonitorLine &line : shown) {
         FUZZ_CHECK(line.text.size() <= LineBuilder::kMaxLineBytes);
         FUZZ_CHECK(fuzz::IsValidUtf8(line.text));
-        for (const char c : line.text)
-            FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 || c == '\t');
+        FUZZ_CHECK(fuzz::AllShownAsTheyAre(line.text, true));
         // No secret value, as it would look on screen, is ever shown (a
         // value holding the mask's bullets would find itself in the mask).
         for (const std::string &secret : secrets) {

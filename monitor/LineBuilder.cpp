@@ -1,5 +1,6 @@
 #include "monitor/LineBuilder.h"
 
+#include "util/ShownText.h"
 #include "util/Utf8.h"
 
 namespace igate::monitor {
@@ -28,36 +29,11 @@ Utf8Start ClassifyUtf8Start(std::string_view bytes)
     return Utf8Start::Invalid;
 }
 
-char32_t CodePoint(std::string_view character)
+// The monitor keeps a tab, as a terminal does; everything else follows the
+// one rule.
+bool MonitorShows(char32_t code)
 {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(character[i]));
-    };
-    switch (character.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6
-               | (byte(3) & 0x3F);
-    }
-}
-
-bool ShownAsItIs(char32_t c)
-{
-    if (c == U'\t')
-        return true;
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
-        return false; // controls
-    if (c == 0x2028 || c == 0x2029 || c == 0xFEFF)
-        return false; // line and paragraph separators, byte order mark
-    if (c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2066 && c <= 0x2069))
-        return false; // bidirectional formatting
-    return true;
+    return code == U'\t' || ShownAsItIs(code);
 }
 
 bool IsPlainAscii(unsigned char byte)
@@ -177,7 +153,7 @@ void LineBuilder::takeByte(std::int64_t timeMs, unsigned char byte, std::vector<
         cursor_ = 0;
     } else if (byte < 0x80) {
         const char c = static_cast<char>(byte);
-        if (ShownAsItIs(byte))
+        if (MonitorShows(byte))
             put(std::string_view(&c, 1), 1);
         else
             putEscaped(byte);
@@ -192,7 +168,7 @@ void LineBuilder::takeByte(std::int64_t timeMs, unsigned char byte, std::vector<
 
 void LineBuilder::putCharacter(std::string_view character)
 {
-    if (ShownAsItIs(CodePoint(character))) {
+    if (MonitorShows(Utf8CodePoint(character))) {
         put(character, character.size());
         return;
     }
@@ -202,9 +178,7 @@ void LineBuilder::putCharacter(std::string_view character)
 
 void LineBuilder::putEscaped(unsigned char byte)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    const char escape[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
-    put(std::string_view(escape, 4), 1);
+    put(ByteEscape(byte), 1);
 }
 
 void LineBuilder::put(std::string_view unit, std::size_t inputBytes)

@@ -25,11 +25,12 @@ struct BuiltLine
 //   of the line: what follows overwrites the line from its start, one shown
 //   character for one, and the rest of the line stays ("12345\rab" shows
 //   "ab345"), as on a terminal.
-// - A byte that is not part of a printable UTF-8 character is shown as \xNN
-//   (upper-case hex), one shown character that a later CR may overwrite:
-//   controls (NUL included) but TAB, DEL, the C1 controls, the line and
-//   paragraph separators U+2028/U+2029, the byte order mark and the
-//   bidirectional formatting controls (which would reorder what is shown).
+// - A byte that is not part of a printable UTF-8 character is shown as \xnn
+//   (util/ShownText.h), one shown character that a later CR may overwrite:
+//   every byte of a character ShownAsItIs does not show, but TAB (controls,
+//   NUL included, DEL, the C1 controls, the line and paragraph separators
+//   U+2028/U+2029, the byte order mark and the bidirectional formatting
+//   controls, which would reorder what is shown).
 //   A character may come split across several feeds; a sequence that turns
 //   out invalid shows each of its bytes.
 // - A line's shown text holds at most kMaxLineBytes bytes: the line is cut
@@ -47,7 +48,7 @@ public:
     void feed(std::int64_t timeMs, std::string_view bytes, std::vector<BuiltLine> &done);
     // A masked secret value of maskedBytes bytes, in its place in the stream.
     void feedMask(std::int64_t timeMs, std::size_t maskedBytes);
-    // Ends the input: the start of an unfinished character shows as \xNN, and
+    // Ends the input: the start of an unfinished character shows as \xnn, and
     // a line under way is finished as it is.
     void finish(std::vector<BuiltLine> &done);
 

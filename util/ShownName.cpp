@@ -1,5 +1,6 @@
 #include "util/ShownName.h"
 
+#include "util/ShownText.h"
 #include "util/Utf8.h"
 
 #include <cstdio>
@@ -9,48 +10,25 @@ namespace igate {
 
 namespace {
 
-std::string ByteEscape(unsigned char byte)
+// A name's own escapes: line ends and tabs by their names, any other code
+// point that is not shown as it is by its number.
+std::string CodePointEscape(char32_t code)
 {
-    switch (byte) {
-    case '\n':
+    switch (code) {
+    case U'\n':
         return "\\n";
-    case '\r':
+    case U'\r':
         return "\\r";
-    case '\t':
+    case U'\t':
         return "\\t";
     default:
         break;
     }
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02x", byte);
+    if (code < 0x80)
+        return ByteEscape(static_cast<unsigned char>(code));
+    char text[16];
+    std::snprintf(text, sizeof text, "\\u{%04lx}", static_cast<unsigned long>(code));
     return text;
-}
-
-// The code point of a well-formed UTF-8 character of length bytes.
-unsigned long CodePoint(std::string_view character)
-{
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(character[i]);
-    };
-    switch (character.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return ((byte(0) & 0x1fUL) << 6) | (byte(1) & 0x3fUL);
-    case 3:
-        return ((byte(0) & 0x0fUL) << 12) | ((byte(1) & 0x3fUL) << 6) | (byte(2) & 0x3fUL);
-    default:
-        return ((byte(0) & 0x07UL) << 18) | ((byte(1) & 0x3fUL) << 12) | ((byte(2) & 0x3fUL) << 6)
-               | (byte(3) & 0x3fUL);
-    }
-}
-
-// C1 controls, line and paragraph separators, bidirectional controls.
-bool IsHiddenCodePoint(unsigned long code)
-{
-    return (code >= 0x80 && code <= 0x9f) || code == 0x2028 || code == 0x2029
-           || (code >= 0x200e && code <= 0x200f) || (code >= 0x202a && code <= 0x202e)
-           || (code >= 0x2066 && code <= 0x2069) || code == 0x061c;
 }
 
 // The name as the characters it is shown with, an escape being one.
@@ -65,16 +43,11 @@ std::vector<std::string> ShownCharacters(std::string_view name)
             continue;
         }
         const std::string_view character = name.substr(at, length);
-        const unsigned long code = CodePoint(character);
-        if (code < 0x20 || code == 0x7f) {
-            shown.push_back(ByteEscape(static_cast<unsigned char>(code)));
-        } else if (IsHiddenCodePoint(code)) {
-            char text[16];
-            std::snprintf(text, sizeof text, "\\u{%04lx}", code);
-            shown.emplace_back(text);
-        } else {
+        const char32_t code = Utf8CodePoint(character);
+        if (ShownAsItIs(code))
             shown.emplace_back(character);
-        }
+        else
+            shown.push_back(CodePointEscape(code));
         at += length;
     }
     return shown;

@@ -35,6 +35,26 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t pos)
     return length;
 }
 
+char32_t Utf8CodePoint(std::string_view character)
+{
+    const auto byte = [character](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(character[i]));
+    };
+    switch (character.size()) {
+    case 0:
+        return 0;
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6
+               | (byte(3) & 0x3F);
+    }
+}
+
 std::size_t FirstInvalidUtf8(std::string_view text)
 {
     std::size_t pos = 0;

@@ -11,6 +11,10 @@ namespace igate {
 // or 0 when the byte there does not start one.
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 
+// The code point of character, the bytes of one well-formed UTF-8 character
+// (as Utf8CharLength measures it); 0 for an empty view.
+char32_t Utf8CodePoint(std::string_view character);
+
 // Offset of the first byte that does not belong to a well-formed UTF-8
 // character (overlong forms, surrogates and code points above U+10FFFF
 // included), or std::string_view::npos when text is valid UTF-8.

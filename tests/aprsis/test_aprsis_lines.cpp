@@ -161,12 +161,44 @@ TEST(ServerLinesTest, ReadsTnc2Packets)
 
 TEST(ServerLinesTest, PrintableTextEscapesWhatCannotBeShown)
 {
-    EXPECT_EQ(PrintableText("# aprsc 2.1 São Paulo"), "# aprsc 2.1 São Paulo");
-    EXPECT_EQ(PrintableText("a\tb\x1b[31m\x7f"), "a\\x09b\\x1b[31m\\x7f");
-    EXPECT_EQ(PrintableText("\xff\xc3(ok"), "\\xff\\xc3(ok");
-    EXPECT_EQ(PrintableText("\xc2\x85"), "\\xc2\\x85"); // a C1 control
-    EXPECT_EQ(PrintableText(std::string("a\0b", 3)), "a\\x00b");
-    EXPECT_EQ(PrintableText("abcdef", 4), "abcd…");
-    // A character is never split by the cut.
-    EXPECT_EQ(PrintableText("aé", 2), "a…");
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        std::size_t maxBytes;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"utf8 kept", "# aprsc 2.1 São Paulo", 120, "# aprsc 2.1 São Paulo"},
+        {"controls", "a\tb\x1b[31m\x7f", 120, "a\\x09b\\x1b[31m\\x7f"},
+        {"not utf8", "\xff\xc3(ok", 120, "\\xff\\xc3(ok"},
+        {"zero byte", "a\0b"s, 120, "a\\x00b"},
+        {"c1 control", "\xc2\x85", 120, "\\xc2\\x85"},
+        // A comment must not disguise what the login test shows: the
+        // invisible and reordering characters are escaped byte by byte.
+        {"right-to-left override",
+         "# logresp N0CALL-15 \xe2\x80\xae"
+         "deifirev",
+         120, "# logresp N0CALL-15 \\xe2\\x80\\xaedeifirev"},
+        {"line separator",
+         "# a\xe2\x80\xa8"
+         "b",
+         120, "# a\\xe2\\x80\\xa8b"},
+        {"paragraph separator", "\xe2\x80\xa9", 120, "\\xe2\\x80\\xa9"},
+        {"byte order mark", "\xef\xbb\xbf# aprsc", 120, "\\xef\\xbb\\xbf# aprsc"},
+        {"bidi marks and isolates",
+         "\xd8\x9c\xe2\x80\x8f\xe2\x81\xa6"
+         "x\xe2\x81\xa9",
+         120, "\\xd8\\x9c\\xe2\\x80\\x8f\\xe2\\x81\\xa6x\\xe2\\x81\\xa9"},
+        // Their neighbours are text: no-break spaces, U+206A, U+FEFE.
+        {"neighbours of hidden kept", "\xc2\xa0\xe2\x80\xaf\xe2\x81\xaa\xef\xbb\xbe", 120,
+         "\xc2\xa0\xe2\x80\xaf\xe2\x81\xaa\xef\xbb\xbe"},
+        {"cut", "abcdef", 4, "abcd…"},
+        // A character, or the escapes of one, is never split by the cut.
+        {"cut before a character", "aé", 2, "a…"},
+        {"cut before escapes", "a\xe2\x80\xae", 12, "a…"},
+        {"escapes fit", "a\xe2\x80\xae", 13, "a\\xe2\\x80\\xae"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PrintableText(c.text, c.maxBytes), c.shown) << c.name;
 }

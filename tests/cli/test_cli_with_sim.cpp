@@ -1415,7 +1415,7 @@ INSTANTIATE_TEST_SUITE_P(
                         // "é" split, then a lone continuation byte and a cut 3-byte start.
                         return std::vector<std::string>{"caf\xC3", "\xA9 ok \x80 \xE2\x82", "\n"};
                     },
-                    "caf\xC3\xA9 ok \\x80 \\xE2\\x82\n", ""},
+                    "caf\xC3\xA9 ok \\x80 \\xe2\\x82\n", ""},
         DeviceBytes{"secret_split_across_reads",
                     [] {
                         return std::vector<std::string>{"login pass 130", "23 vers 1\n",

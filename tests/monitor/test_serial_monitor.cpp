@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "bc"},
                   "<none>"},
         LinesCase{"nul_bytes_visible", {"a\0b\0\n"s}, {"a\\x00b\\x00"}, "<none>"},
-        LinesCase{"controls_and_del", {"\x1B[0m\x7F\x07\n"}, {"\\x1B[0m\\x7F\\x07"}, "<none>"},
+        LinesCase{"controls_and_del", {"\x1B[0m\x7F\x07\n"}, {"\\x1b[0m\\x7f\\x07"}, "<none>"},
         LinesCase{"tab_kept", {"a\tb\n"}, {"a\tb"}, "<none>"},
         LinesCase{"utf8_whole",
                   {"Esta\xC3\xA7\xC3\xA3o \xE2\x82\xAC\n"},
@@ -122,23 +122,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "<none>"},
         // The start of a character still coming is not shown yet.
         LinesCase{"unfinished_character_waits", {"ok \xE2\x82"}, {}, "ok "},
-        LinesCase{"invalid_cut_across_reads", {"\xE2\x82", "(\n"}, {"\\xE2\\x82("}, "<none>"},
-        LinesCase{"invalid_before_line_end", {"\xC3", "\n"}, {"\\xC3"}, "<none>"},
-        LinesCase{"invalid_lead_bytes", {"\xFF\xFE\x80\n"}, {"\\xFF\\xFE\\x80"}, "<none>"},
-        LinesCase{"overlong_form", {"\xC0\xAF\n"}, {"\\xC0\\xAF"}, "<none>"},
-        LinesCase{"surrogate", {"\xED\xA0", "\x80\n"}, {"\\xED\\xA0\\x80"}, "<none>"},
-        LinesCase{"above_u10ffff", {"\xF4\x90\x80\x80\n"}, {"\\xF4\\x90\\x80\\x80"}, "<none>"},
+        LinesCase{"invalid_cut_across_reads", {"\xE2\x82", "(\n"}, {"\\xe2\\x82("}, "<none>"},
+        LinesCase{"invalid_before_line_end", {"\xC3", "\n"}, {"\\xc3"}, "<none>"},
+        LinesCase{"invalid_lead_bytes", {"\xFF\xFE\x80\n"}, {"\\xff\\xfe\\x80"}, "<none>"},
+        LinesCase{"overlong_form", {"\xC0\xAF\n"}, {"\\xc0\\xaf"}, "<none>"},
+        LinesCase{"surrogate", {"\xED\xA0", "\x80\n"}, {"\\xed\\xa0\\x80"}, "<none>"},
+        LinesCase{"above_u10ffff", {"\xF4\x90\x80\x80\n"}, {"\\xf4\\x90\\x80\\x80"}, "<none>"},
         // Characters that would break or reorder a line on screen.
-        LinesCase{"c1_control", {"\xC2\x85\n"}, {"\\xC2\\x85"}, "<none>"},
+        LinesCase{"c1_control", {"\xC2\x85\n"}, {"\\xc2\\x85"}, "<none>"},
         LinesCase{"line_separator",
                   {"a\xE2\x80\xA8"
                    "b\n"},
-                  {"a\\xE2\\x80\\xA8b"},
+                  {"a\\xe2\\x80\\xa8b"},
                   "<none>"},
-        LinesCase{"bidi_override", {"\xE2\x80\xAEtxt\n"}, {"\\xE2\\x80\\xAEtxt"}, "<none>"},
-        LinesCase{"byte_order_mark", {"\xEF\xBB\xBFhi\n"}, {"\\xEF\\xBB\\xBFhi"}, "<none>"},
+        LinesCase{"bidi_override", {"\xE2\x80\xAEtxt\n"}, {"\\xe2\\x80\\xaetxt"}, "<none>"},
+        LinesCase{"byte_order_mark", {"\xEF\xBB\xBFhi\n"}, {"\\xef\\xbb\\xbfhi"}, "<none>"},
+        LinesCase{"paragraph_separator", {"\xE2\x80\xA9\n"}, {"\\xe2\\x80\\xa9"}, "<none>"},
+        LinesCase{"bidi_marks_and_isolates",
+                  {"\xD8\x9C\xE2\x80\x8F\xE2\x81\xA6"
+                   "x\xE2\x81\xA9\n"},
+                  {"\\xd8\\x9c\\xe2\\x80\\x8f\\xe2\\x81\\xa6x\\xe2\\x81\\xa9"},
+                  "<none>"},
+        // Their neighbours are text: no-break spaces, U+206A, U+FEFE.
+        LinesCase{"neighbours_of_hidden_kept",
+                  {"\xC2\xA0\xE2\x80\xAF\xE2\x81\xAA\xEF\xBB\xBE\n"},
+                  {"\xC2\xA0\xE2\x80\xAF\xE2\x81\xAA\xEF\xBB\xBE"},
+                  "<none>"},
         // A valid character after an invalid start is kept whole.
-        LinesCase{"valid_after_invalid", {"\xE2\xC3", "\xA7\n"}, {"\\xE2\xC3\xA7"}, "<none>"}),
+        LinesCase{"valid_after_invalid", {"\xE2\xC3", "\xA7\n"}, {"\\xe2\xC3\xA7"}, "<none>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Line noise, cut into reads of every size: the same lines as in one piece,
@@ -285,7 +296,7 @@ TEST(MonitorLines, DeviceLostMidLine)
     monitor.received(80, "hun"); // held back as the start of a secret
     monitor.deviceLost(90);
     ASSERT_EQ(monitor.lineCount(), 5u);
-    EXPECT_EQ(monitor.line(0).text, "Connecting to Wi-Fi....\\xE2\\x82");
+    EXPECT_EQ(monitor.line(0).text, "Connecting to Wi-Fi....\\xe2\\x82");
     EXPECT_EQ(monitor.line(0).timeMs, 5);
     EXPECT_EQ(monitor.line(1).direction, Direction::Sent);
     EXPECT_EQ(monitor.line(1).text, "^PRINTCO");

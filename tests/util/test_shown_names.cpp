@@ -66,7 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"right_to_left_override",
                                 "\xe2\x80\xae"
                                 "0BSUytt/ved/",
-                                "\\u{202e}0BSUytt/ved/"}),
+                                "\\u{202e}0BSUytt/ved/"},
+                      ShownCase{"last_c1_control", "\xc2\x9f", "\\u{009f}"},
+                      ShownCase{"paragraph_separator", "\xe2\x80\xa9", "\\u{2029}"},
+                      ShownCase{"byte_order_mark", "\xef\xbb\xbf/dev/ttyS0", "\\u{feff}/dev/ttyS0"},
+                      ShownCase{"bidi_marks_and_isolates",
+                                "\xd8\x9c\xe2\x80\x8f\xe2\x81\xa6"
+                                "x\xe2\x81\xa9",
+                                "\\u{061c}\\u{200f}\\u{2066}x\\u{2069}"},
+                      // Their neighbours are text: no-break spaces, U+206A, U+FEFE.
+                      ShownCase{"neighbours_of_hidden_kept",
+                                "\xc2\xa0\xe2\x80\xaf\xe2\x81\xaa\xef\xbb\xbe",
+                                "\xc2\xa0\xe2\x80\xaf\xe2\x81\xaa\xef\xbb\xbe"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A name longer than the limit keeps its start and its end, cut between
