@@ -61,8 +61,12 @@ void AddPortsFound(Diagnosis &diagnosis, const PortSystem &system)
     }
     diagnosis.lines.push_back(
         MakeMessage(kContext, IGATE_TR("PortDiagnosis", "Serial ports found:")));
-    for (const Message &port : ports)
+    for (Message port : ports) {
+        // A port's name and descriptions come from the system and the device.
+        for (std::string &value : port.args)
+            value = ShownName(value);
         diagnosis.lines.push_back(MakeMessage(kContext, IGATE_TR("PortDiagnosis", "    %1"), port));
+    }
 }
 
 Diagnosis Missing(const OpenAttempt &attempt, const PortSystem &system, bool nodeExists)

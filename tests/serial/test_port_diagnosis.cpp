@@ -153,6 +153,13 @@ const std::vector<DiagnosisCase> &Cases()
          {"There is no serial port /dev/ttyUSB0.",
           "Serial ports found:", "/dev/ttyACM0 — USB JTAG/serial debug unit — likely iGate"},
          {"charge-only", "sudo"}},
+        // A port's description comes from the device: it cannot split the list.
+        {"PortListedWithALineEndInItsName",
+         Tried("/dev/ttyUSB0"),
+         WithPorts(Probing(ENOENT), {"/dev/ttyACM0 — Bridge\nsudo rm -rf /"}),
+         OpenFailure::Missing,
+         {"Serial ports found:", "    /dev/ttyACM0 — Bridge\\nsudo rm -rf /"},
+         {"Bridge\nsudo"}},
         {"MissingPathWithNoPortsTellsOfChargeOnlyCables",
          Tried("/dev/ttyUSB0"),
          Probing(ENOENT),
