@@ -173,8 +173,8 @@ TEST_F(WindowWithSim, TypingDuringAWriteChangesNeitherTheBoxNorTheDevice)
     EXPECT_FALSE(form->fieldEdit(igate::WifiSsid)->isReadOnly());
 }
 
-// The slow one: the read gives up only after its 25th unanswered request.
-// Only key events: Tab to the Serial: box, Ctrl+R, Ctrl+U, Enter on a button.
+// A read, a write and a read again with the keyboard alone, and no mouse event
+// on the way: Tab to the Serial: box, Ctrl+R, Ctrl+U, Enter on a button.
 TEST_F(WindowWithSim, KeyboardAloneReadsAndWrites)
 {
     const std::string port = startSim({"--state", stateFile(kStoredSettings), "--log"});

@@ -243,5 +243,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigitsOnlyBox,
                                          DigitsCase{"\xef\xbc\x97", ""}, // fullwidth 7
                                          DigitsCase{"abc", ""}));
 
+struct StepCase
+{
+    const char *name;
+    std::string shown; // UTF-8
+    int last;
+    int delta;
+    int position;
+    bool changed;
+};
+
+// ctest and failures name the case.
+void PrintTo(const StepCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MaxPacketsArrows : public testing::TestWithParam<StepCase>
+{
+};
+
+// The max-packets arrows (range 0 to 20) step from the number the box shows.
+TEST_P(MaxPacketsArrows, StepFromTheShownNumber)
+{
+    const StepCase &c = GetParam();
+    const ArrowStep step = StepArrows(c.shown, c.last, c.delta, kMaxPacketsWindowRange);
+    EXPECT_EQ(step.position, c.position);
+    EXPECT_EQ(step.changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaxPacketsArrows,
+    testing::Values(
+        StepCase{"down_from_the_start", "20", 20, -1, 19, true},
+        StepCase{"up_stops_at_20", "20", 20, +1, 20, false},
+        StepCase{"down_stops_at_0", "0", 0, -1, 0, false},
+        StepCase{"down_to_0", "1", 20, -1, 0, true}, StepCase{"up_from_0", "0", 20, +1, 1, true},
+        StepCase{"read_7_up_shows_8", "7", 20, +1, 8, true},
+        StepCase{"read_7_down_shows_6", "7", 20, -1, 6, true},
+        StepCase{"leading_zeros", "07", 20, +1, 8, true},
+        StepCase{"surrounding_blanks_trimmed", " 7\t", 20, +1, 8, true},
+        StepCase{"no_break_and_ideographic_spaces_trimmed",
+                 "\u00a0"
+                 "7\u3000",
+                 20, +1, 8, true},
+        StepCase{"line_separator_trimmed", "7\u2028", 20, -1, 6, true},
+        StepCase{"zero_width_space_is_no_blank", "7\u200b", 12, +1, 13, true},
+        // Not a plain digit string: the arrows step from where they were.
+        StepCase{"negative_number", "-5", 12, +1, 13, true},
+        StepCase{"letters", "abc", 12, -1, 11, true}, StepCase{"empty", "", 3, -1, 2, true},
+        StepCase{"plus_sign", "+5", 12, +1, 13, true},
+        StepCase{"blank_inside", "1 2", 12, +1, 13, true},
+        StepCase{"hex_notation", "$A", 12, +1, 13, true},
+        StepCase{"non_ascii_digit", "\u0667", 12, +1, 13, true}, // Arabic-Indic 7
+        StepCase{"negative_last_at_20_up", "-5", 20, +1, 20, false},
+        // Digits beyond the range count as the nearest end of it.
+        StepCase{"99_down", "99", 15, -1, 19, true},
+        StepCase{"99_up_stays", "99", 15, +1, 20, false},
+        StepCase{"digits_beyond_any_integer", "123456789012345678901234567890", 3, -1, 19, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace igate

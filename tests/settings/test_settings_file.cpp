@@ -1,5 +1,6 @@
-// Settings files: what is taken, what is refused and why, and how files are
-// written.
+// Settings files through Qt: reading files, pipes and standard input, and
+// writing files whole and private. What a file's contents may be is
+// settings_json_tests'.
 
 #include "settings/SettingsFile.h"
 #include "tests/support/WindowDefaults.h"
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <csignal>
 #include <cstring>
@@ -28,196 +27,34 @@ using namespace igate;
 
 using igate::test::kWindowDefaults;
 
-// A whole file of the window's defaults with one key's JSON value replaced
-// (or the key left out when value is empty).
-std::string FileWith(const std::string &key, const std::string &value)
+// What the Qt wrapper adds to the rules of settings_json_tests: the bytes of
+// a file reach the rules as they are, and a refusal names the file first.
+TEST(SettingsParse, TakesTheBytesOfTheFileAsTheyAre)
 {
-    const std::pair<const char *, const char *> entries[] = {
-        {"wifi_ssid", "\"MyWIFI\""},
-        {"wifi_password", "\"978675645342\""},
-        {"aprs_server", "\"brazil.aprs2.net\""},
-        {"aprs_port", "\"14580\""},
-        {"aprs_login", "\"PY0XYZ-10\""},
-        {"aprs_passcode", "\"60718\""},
-        {"aprs_filter", "\"t/poim/PY0XYZ-10/80\""},
-        {"max_packets", "\"20\""},
-    };
-    std::string json = "{";
-    for (const auto &[name, defaultValue] : entries) {
-        const bool replaced = key == name;
-        if (replaced && value.empty())
-            continue;
-        if (json.size() > 1)
-            json += ",";
-        json += "\"" + std::string(name) + "\":" + (replaced ? value : defaultValue);
-    }
-    return json + "}";
-}
-
-struct GoodFile
-{
-    const char *name;
-    std::string json;
-    MissingKeys missing;
-    ConfigField field;                   // the field to look at
-    std::optional<std::string> expected; // its value (nullopt: not in the file)
-};
-
-// ctest and failures name the case.
-void PrintTo(const GoodFile &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class GoodFiles : public ::testing::TestWithParam<GoodFile>
-{
-};
-
-TEST_P(GoodFiles, AreTakenWithTheirValues)
-{
-    const GoodFile &file = GetParam();
-    const SettingsParse parse = ParseSettings(QByteArray::fromStdString(file.json),
-                                              QStringLiteral("good.json"), file.missing);
+    // The SSID as a JSON escape and as UTF-8 bytes.
+    std::string json = FormatSettings(kWindowDefaults).toStdString();
+    const std::size_t ssid = json.find("\"MyWIFI\"");
+    ASSERT_NE(ssid, std::string::npos) << json;
+    json.replace(ssid, 8, "\"Caf\\u00e9 \u00e9\"");
+    const SettingsParse parse = ParseSettings(QByteArray::fromStdString(json),
+                                              QStringLiteral("good.json"), MissingKeys::Refuse);
     ASSERT_TRUE(parse.values) << parse.error.toStdString();
     EXPECT_TRUE(parse.error.isEmpty());
-    EXPECT_EQ((*parse.values)[file.field], file.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, GoodFiles,
-    ::testing::Values(
-        GoodFile{"defaults", FileWith("", ""), MissingKeys::Refuse, AprsFilter,
-                 "t/poim/PY0XYZ-10/80"},
-        GoodFile{"port_as_number", FileWith("aprs_port", "14580"), MissingKeys::Refuse,
-                 AprsServerPort, "14580"},
-        GoodFile{"passcode_as_number", FileWith("aprs_passcode", "60718"), MissingKeys::Refuse,
-                 AprsPasscode, "60718"},
-        GoodFile{"receive_only_passcode", FileWith("aprs_passcode", "\"-1\""), MissingKeys::Refuse,
-                 AprsPasscode, "-1"},
-        GoodFile{"receive_only_passcode_number", FileWith("aprs_passcode", "-1"),
-                 MissingKeys::Refuse, AprsPasscode, "-1"},
-        GoodFile{"max_packets_zero", FileWith("max_packets", "0"), MissingKeys::Refuse,
-                 MaxPacketsPerMinute, "0"},
-        GoodFile{"max_packets_twenty", FileWith("max_packets", "\"20\""), MissingKeys::Refuse,
-                 MaxPacketsPerMinute, "20"},
-        GoodFile{"empty_password", FileWith("wifi_password", "\"\""), MissingKeys::Refuse,
-                 WifiPassword, ""},
-        GoodFile{"ssid_full_width", FileWith("wifi_ssid", "\"" + std::string(30, 'S') + "\""),
-                 MissingKeys::Refuse, WifiSsid, std::string(30, 'S')},
-        GoodFile{"multibyte_within_bytes", FileWith("wifi_ssid", "\"Caf\\u00e9 \u00e9\""),
-                 MissingKeys::Refuse, WifiSsid, "Caf\u00e9 \u00e9"},
-        GoodFile{"one_key_for_set", R"({"aprs_filter": "m/50"})", MissingKeys::Allow, AprsFilter,
-                 "m/50"},
-        GoodFile{"absent_key_for_set", R"({"aprs_filter": "m/50"})", MissingKeys::Allow,
-                 WifiPassword, std::nullopt},
-        GoodFile{"empty_object_for_set", "{}", MissingKeys::Allow, WifiSsid, std::nullopt},
-        // What a device may hold is taken as it is; the checks give hints on it.
-        GoodFile{"letters_in_port", FileWith("aprs_port", "\"14a80\""), MissingKeys::Refuse,
-                 AprsServerPort, "14a80"},
-        GoodFile{"negative_passcode", FileWith("aprs_passcode", "-2"), MissingKeys::Refuse,
-                 AprsPasscode, "-2"},
-        GoodFile{"max_packets_above_arrows", FileWith("max_packets", "99"), MissingKeys::Refuse,
-                 MaxPacketsPerMinute, "99"},
-        GoodFile{"max_packets_negative", FileWith("max_packets", "\"-9\""), MissingKeys::Refuse,
-                 MaxPacketsPerMinute, "-9"},
-        GoodFile{"tab_in_value", FileWith("aprs_filter", "\"m/50\\tx\""), MissingKeys::Refuse,
-                 AprsFilter, "m/50\tx"},
-        GoodFile{"bytes_as_hex", FileWith("wifi_password", R"({"hex": "E9746531"})"),
-                 MissingKeys::Refuse, WifiPassword, "\xe9te1"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-struct BadFile
-{
-    const char *name;
-    std::string json;
-    MissingKeys missing;
-    const char *key;  // the key the message must name ("" for none)
-    const char *rule; // a part of the message that gives the rule
-};
-
-// ctest and failures name the case.
-void PrintTo(const BadFile &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class BadFiles : public ::testing::TestWithParam<BadFile>
-{
-};
-
-TEST_P(BadFiles, AreRefusedNamingFileKeyAndRule)
-{
-    const BadFile &file = GetParam();
-    const SettingsParse parse = ParseSettings(QByteArray::fromStdString(file.json),
-                                              QStringLiteral("backup.json"), file.missing);
-    EXPECT_FALSE(parse.values);
-    const std::string message = parse.error.toStdString();
-    EXPECT_EQ(message.rfind("backup.json: ", 0), 0U) << message;
-    EXPECT_NE(message.find(file.key), std::string::npos) << message;
-    EXPECT_NE(message.find(file.rule), std::string::npos) << message;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, BadFiles,
-    ::testing::Values(
-        BadFile{"not_json", "wifi_ssid=MyWIFI", MissingKeys::Allow, "", "not valid JSON"},
-        BadFile{"truncated", R"({"wifi_ssid": "MyWIFI")", MissingKeys::Allow, "", "not valid JSON"},
-        BadFile{"array", R"(["MyWIFI"])", MissingKeys::Allow, "", "one JSON object"},
-        BadFile{"unknown_key", FileWith("", "").insert(1, "\"wifi_sid\":\"x\","),
-                MissingKeys::Refuse, "\"wifi_sid\"", "unknown key"},
-        BadFile{"missing_key", FileWith("aprs_filter", ""), MissingKeys::Refuse, "aprs_filter",
-                "missing"},
-        BadFile{"number_for_text", FileWith("wifi_ssid", "12"), MissingKeys::Refuse, "wifi_ssid",
-                "text in quotes"},
-        BadFile{"bool_for_number", FileWith("aprs_port", "true"), MissingKeys::Refuse, "aprs_port",
-                "whole number"},
-        BadFile{"null_value", R"({"aprs_login": null})", MissingKeys::Allow, "aprs_login",
-                "text in quotes"},
-        BadFile{"fraction", FileWith("max_packets", "2.5"), MissingKeys::Refuse, "max_packets",
-                "whole number"},
-        BadFile{"too_many_characters", FileWith("aprs_server", "\"" + std::string(31, 's') + "\""),
-                MissingKeys::Refuse, "aprs_server", "at most 30 bytes"},
-        BadFile{"too_many_bytes",
-                FileWith("aprs_login", "\"\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\""),
-                MissingKeys::Refuse, "aprs_login", "at most 10 bytes"},
-        BadFile{"max_packets_above", FileWith("max_packets", "100"), MissingKeys::Refuse,
-                "max_packets", "from -9 to 99"},
-        BadFile{"max_packets_empty", FileWith("max_packets", "\"\""), MissingKeys::Refuse,
-                "max_packets", "from -9 to 99"},
-        BadFile{"line_break", FileWith("aprs_filter", "\"m/50\\nr/1/2/3\""), MissingKeys::Refuse,
-                "aprs_filter", "line end"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(SettingsFile, FormatsKeysInFileOrderIndentedWithFinalNewline)
-{
-    EXPECT_EQ(FormatSettings(kWindowDefaults).toStdString(),
-              "{\n"
-              "    \"wifi_ssid\": \"MyWIFI\",\n"
-              "    \"wifi_password\": \"978675645342\",\n"
-              "    \"aprs_server\": \"brazil.aprs2.net\",\n"
-              "    \"aprs_port\": \"14580\",\n"
-              "    \"aprs_login\": \"PY0XYZ-10\",\n"
-              "    \"aprs_passcode\": \"60718\",\n"
-              "    \"aprs_filter\": \"t/poim/PY0XYZ-10/80\",\n"
-              "    \"max_packets\": \"20\"\n"
-              "}\n");
-}
-
-TEST(SettingsFile, RoundTripKeepsEveryText)
-{
-    const ConfigTexts texts{"Caf\u00e9 \"Net\"",
-                            "p\\a/ss w\u00f6rd",
-                            "rotate.aprs2.net",
-                            "PY0XYZ-10",
-                            "-1",
-                            "m/50 b/PY*",
-                            "10152",
-                            "7"};
-    const QString path = QDir::temp().filePath(QStringLiteral("unused.json"));
-    const SettingsParse parse = ParseSettings(FormatSettings(texts), path, MissingKeys::Refuse);
-    ASSERT_TRUE(parse.values) << parse.error.toStdString();
+    ConfigTexts expected = kWindowDefaults;
+    expected[WifiSsid] = "Caf\u00e9 \u00e9";
     for (std::size_t i = 0; i < kFieldCount; ++i)
-        EXPECT_EQ((*parse.values)[i], texts[i]) << kSettingKeys[i].key;
+        EXPECT_EQ((*parse.values)[i], expected[i]) << kSettingKeys[i].key;
+}
+
+TEST(SettingsParse, RefusalNamesTheFileFirst)
+{
+    // Six two-byte letters: 12 bytes only if the UTF-8 reached the rules unchanged.
+    const SettingsParse parse = ParseSettings(QByteArray(R"({"aprs_login": ")"
+                                                         "\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9"
+                                                         R"("})"),
+                                              QStringLiteral("backup.json"), MissingKeys::Allow);
+    EXPECT_FALSE(parse.values);
+    EXPECT_EQ(parse.error.toStdString(), "backup.json: aprs_login: at most 10 bytes, not 12");
 }
 
 class SavedFile : public ::testing::Test
@@ -375,11 +212,13 @@ TEST(SettingsStream, SlowPipeIsReadToItsEnd)
     EXPECT_EQ((*parse.values)[AprsFilter], kWindowDefaults[AprsFilter]);
 }
 
-TEST_F(SavedFile, BytesThatAreNotUtf8LoadBackUnchanged)
+// Quotes, a backslash, UTF-8 and bytes that are not UTF-8 come back the same.
+TEST_F(SavedFile, EveryTextLoadsBackUnchanged)
 {
     ConfigTexts texts = kWindowDefaults;
     texts[WifiPassword] = "caf\xe9\xff";
-    texts[WifiSsid] = "Caf\u00e9";
+    texts[WifiSsid] = "Caf\u00e9 \"Net\" p\\a/ss";
+    texts[AprsPasscode] = "-1";
     const QString file = path("odd.json");
     QString error;
     ASSERT_TRUE(SaveSettingsFile(file, texts, &error)) << error.toStdString();

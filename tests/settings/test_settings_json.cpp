@@ -258,29 +258,49 @@ TEST_P(GoodSettingsJson, IsTakenAsItIsAndFormatsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, GoodSettingsJson,
-    ::testing::Values(GoodValue{"port_with_letters", Quoted("14a80"), "aprs_port", "14a80"},
-                      GoodValue{"port_as_number", "14580", "aprs_port", "14580"},
-                      GoodValue{"port_as_whole_float", "14580.0", "aprs_port", "14580"},
-                      GoodValue{"passcode_negative_number", "-2", "aprs_passcode", "-2"},
-                      GoodValue{"passcode_as_exponent", "1e3", "aprs_passcode", "1000"},
-                      GoodValue{"passcode_ten_digits", "9999999999", "aprs_passcode", "9999999999"},
-                      GoodValue{"max_packets_top", "99", "max_packets", "99"},
-                      GoodValue{"max_packets_bottom", Quoted("-9"), "max_packets", "-9"},
-                      GoodValue{"max_packets_zero_filled", Quoted("05"), "max_packets", "05"},
-                      GoodValue{"tab", Quoted("a\\tb"), "wifi_ssid", "a\tb"},
-                      GoodValue{"other_control_byte", Quoted("a\\u001fb"), "wifi_ssid",
-                                "a\x1f"
-                                "b"},
-                      GoodValue{"spaces_around", Quoted(" x "), "wifi_password", " x "},
-                      GoodValue{"escapes", Quoted("\\\"q\\\" \\\\ \\/"), "wifi_password",
-                                "\"q\" \\ /"},
-                      GoodValue{"full_width_utf8", Quoted("\u00e9\u00e9\u00e9\u00e9\u00e9"),
-                                "aprs_login", "\u00e9\u00e9\u00e9\u00e9\u00e9"},
-                      GoodValue{"caret_alone", Quoted("^a]b[c^"), "aprs_filter", "^a]b[c^"},
-                      GoodValue{"hex_lower", R"({"hex": "e9ff41"})", "wifi_password",
-                                "\xe9\xff"
-                                "A"}),
+    ::testing::Values(
+        GoodValue{"port_with_letters", Quoted("14a80"), "aprs_port", "14a80"},
+        GoodValue{"port_as_number", "14580", "aprs_port", "14580"},
+        GoodValue{"port_as_whole_float", "14580.0", "aprs_port", "14580"},
+        GoodValue{"passcode_negative_number", "-2", "aprs_passcode", "-2"},
+        GoodValue{"passcode_as_exponent", "1e3", "aprs_passcode", "1000"},
+        GoodValue{"passcode_ten_digits", "9999999999", "aprs_passcode", "9999999999"},
+        GoodValue{"max_packets_top", "99", "max_packets", "99"},
+        GoodValue{"max_packets_bottom", Quoted("-9"), "max_packets", "-9"},
+        GoodValue{"max_packets_zero_filled", Quoted("05"), "max_packets", "05"},
+        GoodValue{"tab", Quoted("a\\tb"), "wifi_ssid", "a\tb"},
+        GoodValue{"other_control_byte", Quoted("a\\u001fb"), "wifi_ssid",
+                  "a\x1f"
+                  "b"},
+        GoodValue{"spaces_around", Quoted(" x "), "wifi_password", " x "},
+        GoodValue{"escapes", Quoted("\\\"q\\\" \\\\ \\/"), "wifi_password", "\"q\" \\ /"},
+        GoodValue{"full_width_utf8", Quoted("\u00e9\u00e9\u00e9\u00e9\u00e9"), "aprs_login",
+                  "\u00e9\u00e9\u00e9\u00e9\u00e9"},
+        GoodValue{"caret_alone", Quoted("^a]b[c^"), "aprs_filter", "^a]b[c^"},
+        GoodValue{"empty_text", Quoted(""), "wifi_password", ""},
+        GoodValue{"unicode_escape", Quoted("Caf\\u00e9 \u00e9"), "wifi_ssid", "Caf\u00e9 \u00e9"},
+        GoodValue{"hex_lower", R"({"hex": "e9ff41"})", "wifi_password",
+                  "\xe9\xff"
+                  "A"},
+        GoodValue{"hex_upper", R"({"hex": "E9746531"})", "wifi_password", "\xe9te1"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// For "set" a file may give some keys only: those are taken, the others stay
+// unset.
+TEST(SettingsJsonSome, TakesTheKeysGivenAndLeavesTheOthersUnset)
+{
+    SettingValues filterOnly;
+    filterOnly[AprsFilter] = "m/50";
+    const std::pair<const char *, SettingValues> cases[] = {
+        {R"({"aprs_filter": "m/50"})", filterOnly},
+        {"{}", SettingValues{}},
+    };
+    for (const auto &[json, expected] : cases) {
+        const SettingsJsonParse parse = ParseSettingsJson(json, MissingKeys::Allow);
+        ASSERT_TRUE(parse.values) << json << ": " << FormatMessage(parse.error);
+        EXPECT_EQ(*parse.values, expected) << json;
+    }
+}
 
 // Every byte but the three the device cannot store, and every number the
 // record holds, goes through a file unchanged.

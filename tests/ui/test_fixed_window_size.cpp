@@ -182,6 +182,7 @@ void FixedWindowSizeTest::imposedStateIsUndone()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->size(), kSize);
+    const QPoint placed = window->pos();
     const SystemStates states(*window->windowHandle());
 
     request(*window);
@@ -190,6 +191,9 @@ void FixedWindowSizeTest::imposedStateIsUndone()
     QTRY_COMPARE(window->size(), kSize);
     QCOMPARE(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QVERIFY(window->isVisible());
+    // Back in its place too (a Wayland client is not told where it is).
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QCOMPARE(window->pos(), placed);
 }
 
 // A size the system imposes in the normal state (a drag on the frame, a

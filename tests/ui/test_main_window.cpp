@@ -237,13 +237,6 @@ void MainWindowTest::windowIsFixedCentredAndTitled()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 
-    // Nothing can maximize it: a request is undone and the size stays.
-    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-        form->setWindowState(state);
-        QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
-        QCOMPARE(form->size(), QSize(303, 340));
-    }
-
     const QPoint screenCentre = form->screen()->availableGeometry().center();
     QVERIFY((form->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
 

@@ -171,7 +171,7 @@ void PortugueseTest::wordedOutsideTheWindow_data()
                .error
         << "a.json: aprs_passcode: o número 1e400 é grande demais: o dispositivo guarda no máximo "
            "10 dígitos";
-    QTest::newRow("file: a named pipe")
+    QTest::newRow("file: a device")
         << igate::LoadSettingsFile(QStringLiteral("/dev/null"), igate::MissingKeys::Allow).error
         << "/dev/null: um dispositivo, não um arquivo de configurações: as configurações são "
            "lidas de arquivos comuns (ou da entrada padrão, indicada como -)";
