@@ -3,8 +3,8 @@
 // For the start-up probes: once the window has been painted for the first
 // time, print "shown NANOSECONDS" (CLOCK_MONOTONIC) on standard output, and
 // quit the application a little later, so that the peak memory includes what
-// start-up still does right after the first paint (the warning and window
-// icons, the port list). Under callgrind the first paint also ends a profile
+// start-up still does right after the first paint (the window icon, the port
+// list). Under callgrind the first paint also ends a profile
 // part of its own, so that the instructions to the first paint can be told
 // from the rest.
 
