@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"letters", "abc", 12, -1, 11, true}, StepCase{"empty", "", 3, -1, 2, true},
         StepCase{"plus_sign", "+5", 12, +1, 13, true},
         StepCase{"blank_inside", "1 2", 12, +1, 13, true},
+        StepCase{"trailing_letter", "1x", 12, +1, 13, true},
         StepCase{"hex_notation", "$A", 12, +1, 13, true},
         StepCase{"non_ascii_digit", "\u0667", 12, +1, 13, true}, // Arabic-Indic 7
         StepCase{"negative_last_at_20_up", "-5", 20, +1, 20, false},

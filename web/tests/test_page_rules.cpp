@@ -1,4 +1,4 @@
-// The page's own rules: the packet arrows, typing filters, port names and the
+// The page's own rules: its field list, typing filters, port names and the
 // passcode helper, as the window applies them.
 
 #include "checks/BoxHints.h"
@@ -11,39 +11,6 @@
 
 namespace igate::web {
 namespace {
-
-struct StepCase
-{
-    const char *shown;
-    int last;
-    int delta;
-    int position;
-    bool changed;
-};
-
-class MaxPacketsStep : public testing::TestWithParam<StepCase>
-{
-};
-
-TEST_P(MaxPacketsStep, StartsFromTheShownNumberAndStopsAtTheEnds)
-{
-    const StepCase &c = GetParam();
-    const ArrowStep step = StepArrows(c.shown, c.last, c.delta, kMaxPacketsWindowRange);
-    EXPECT_EQ(step.position, c.position);
-    EXPECT_EQ(step.changed, c.changed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MaxPacketsStep,
-    testing::Values(StepCase{"7", 20, +1, 8, true},    // after a read filled in 7
-                    StepCase{"20", 20, +1, 20, false}, // stops at the top
-                    StepCase{"0", 5, -1, 0, false},    // stops at the bottom
-                    StepCase{" 3 ", 20, -1, 2, true},  // trimmed text counts
-                    StepCase{"-5", 9, +1, 10, true},   // not digits only: last position
-                    StepCase{"99", 3, -1, 19, true},   // limited to 0..20 first
-                    StepCase{"", 4, +1, 5, true},      // empty: last position
-                    StepCase{"1x", 12, +1, 13, true},  // trailing letter: last position
-                    StepCase{"99999999999999999999999", 0, -1, 19, true})); // no overflow
 
 TEST(PageFields, FollowTheWindowsTabOrderAndCoverEveryField)
 {
