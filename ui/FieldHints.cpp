@@ -61,7 +61,7 @@ QIcon BlankIcon()
 // themes alike. Drawn here rather than taken from the icon theme: the first
 // look-up in a theme reads its whole index (hicolor's is thousands of lines),
 // and the desktop's warning icon is drawn grey in a mark that takes no clicks.
-QIcon WarningMark(const QColor &color, qreal pixelRatio)
+QPixmap WarningMarkAt(const QColor &color, qreal pixelRatio)
 {
     constexpr int kSide = 16;
     QPixmap pixmap(QSize(kSide, kSide) * pixelRatio);
@@ -81,9 +81,19 @@ QIcon WarningMark(const QColor &color, qreal pixelRatio)
     mark.addRect(QRectF(7.2, 11, 1.6, 1.5));
     painter.drawPath(mark);
     painter.end();
+    return pixmap;
+}
+
+// Drawn for the box's screen and for a double-density one, so that the mark
+// stays sharp when the window moves to another screen.
+QIcon WarningMark(const QColor &color, qreal pixelRatio)
+{
     QIcon icon;
-    for (const auto mode : {QIcon::Normal, QIcon::Disabled})
-        icon.addPixmap(pixmap, mode);
+    for (const qreal ratio : {pixelRatio, pixelRatio == 2.0 ? 1.0 : 2.0}) {
+        const QPixmap pixmap = WarningMarkAt(color, ratio);
+        for (const auto mode : {QIcon::Normal, QIcon::Disabled})
+            icon.addPixmap(pixmap, mode);
+    }
     return icon;
 }
 

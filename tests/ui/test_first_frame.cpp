@@ -145,6 +145,11 @@ void FirstFrameTest::warningMarkIsInTheFirstFrameInTheHintColour()
     };
     QCOMPARE(OpaqueColourOf(ImageOf(mark->icon())), hintText(igate::AprsPasscode));
     QCOMPARE(OpaqueColourOf(ImageOf(mark->icon(), QIcon::Disabled)), hintText(igate::AprsPasscode));
+    // Sharp on a double-density screen too: drawn at 32 pixels there, not enlarged.
+    const QPixmap dense = mark->icon().pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(dense.size(), QSize(32, 32));
+    QCOMPARE(OpaqueColourOf(dense.toImage().convertToFormat(QImage::Format_ARGB32)),
+             hintText(igate::AprsPasscode));
 
     QAction *portMark = hints->markAction(igate::AprsServerPort);
     QVERIFY(IsBlank(ImageOf(portMark->icon())));
