@@ -7,11 +7,13 @@
 #include "util/ShownText.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An invariant that must hold for every input; a violation aborts so that
 // libFuzzer stores the input as a crash.
@@ -133,6 +135,33 @@ inline bool AllShownAsTheyAre(std::string_view text, bool tabShown)
             shown = false;
     });
     return valid && shown;
+}
+
+// Whether needle stands in text, a line as shown (valid UTF-8, each byte
+// escape "\xhh" one character), from one shown character's start to
+// another's: digits that an escape's hex and the text beside it happen to
+// spell (bytes 0x19 then "8765" show as "\x198765") are not that value shown.
+inline bool ShowsWhole(std::string_view text, std::string_view needle)
+{
+    std::vector<bool> boundary(text.size() + 1, false);
+    const auto isHex = [&](std::size_t at) {
+        return at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at]));
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        boundary[at] = true;
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t unit = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (text.substr(at, 2) == "\\x" && isHex(at + 2) && isHex(at + 3))
+            unit = 4;
+        at += unit;
+    }
+    boundary[text.size()] = true;
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + 1)) {
+        if (at + needle.size() <= text.size() && boundary[at] && boundary[at + needle.size()])
+            return true;
+    }
+    return false;
 }
 
 // Reads a length byte and that many bytes (fewer at the end of the data).

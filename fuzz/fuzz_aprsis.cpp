@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &text : fakes.shown) {
         FUZZ_CHECK(IsValidUtf8(text));
         if (!serverSentTheDigits)
-            FUZZ_CHECK(text.find(kPasscode) == std::string::npos);
+            FUZZ_CHECK(!fuzz::ShowsWhole(text, kPasscode));
     }
     return 0;
 }

@@ -114,7 +114,7 @@ Result Look(const SerialMonitor &monitor, const std::vector<std::string> &secret
             const std::string form = ShownForm(secret);
             if (form.empty() || secret.find("\xE2\x80\xA2") != std::string::npos)
                 continue;
-            FUZZ_CHECK(line.text.find(form) == std::string::npos);
+            FUZZ_CHECK(!fuzz::ShowsWhole(line.text, form));
         }
     }
     FUZZ_CHECK(monitor.textBytes() <= (monitor.lineCount() + 2) * LineBuilder::kMaxLineBytes);
